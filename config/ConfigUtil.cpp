@@ -1,0 +1,245 @@
+#include "config/ConfigUtil.h"
+
+#include "core/Chyba.h"
+#include "core/Soubory.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+
+#include <SimpleIni.h>
+
+#include <algorithm>
+
+#include <optional>
+
+namespace {
+
+const char* const kMain = "Main";
+
+tConfig* gConfig = nullptr;
+
+QString SeSeparatorem(QString aCesta) {
+    if (!aCesta.endsWith('/') && !aCesta.endsWith(QDir::separator()))
+        aCesta += '/';
+    return aCesta;
+}
+
+// Config.ini as UTF-8 for the INI reader. Files written by us are UTF-8; a file
+// edited in an ANSI editor on Windows is windows-1250 and is converted here.
+std::string NactiIniText(const QString& aCesta) {
+    QFile f(aCesta);
+    if (!f.exists())
+        return {};
+    QByteArray data = NactiSoubor(aCesta);
+    if (data.startsWith("\xEF\xBB\xBF"))
+        return data.mid(3).toStdString();
+    if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF"))
+        return DekodujText(data).toUtf8().toStdString();
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8(data);
+    if (utf8.hasError())
+        text = DekodujText(data);
+    return text.toUtf8().toStdString();
+}
+
+class tIni {
+public:
+    explicit tIni(const QString& aCesta) : fCesta(aCesta) {
+        fIni.SetUnicode(true);
+        fIni.SetMultiKey(false);
+        fIni.SetMultiLine(false);
+        std::string text = NactiIniText(aCesta);
+        if (!text.empty())
+            fIni.LoadData(text.data(), text.size());
+    }
+
+    std::optional<QString> Text(const char* aSekce, const char* aKlic) const {
+        const char* v = fIni.GetValue(aSekce, aKlic, nullptr);
+        if (!v)
+            return std::nullopt;
+        return QString::fromUtf8(v);
+    }
+
+    // A value that is not a 32-bit decimal integer counts as missing.
+    std::optional<std::int32_t> Cislo(const char* aSekce, const char* aKlic) const {
+        auto t = Text(aSekce, aKlic);
+        if (!t)
+            return std::nullopt;
+        bool ok = false;
+        int v = t->trimmed().toInt(&ok, 10);
+        if (!ok)
+            return std::nullopt;
+        return v;
+    }
+
+    QString Text(const char* aSekce, const char* aKlic, const QString& aVychozi) const {
+        return Text(aSekce, aKlic).value_or(aVychozi);
+    }
+    std::int32_t Cislo(const char* aSekce, const char* aKlic, std::int32_t aVychozi, std::int32_t aMin,
+                       std::int32_t aMax) const {
+        return std::clamp(Cislo(aSekce, aKlic).value_or(aVychozi), aMin, aMax);
+    }
+    bool Logicka(const char* aSekce, const char* aKlic, bool aVychozi) const {
+        auto v = Cislo(aSekce, aKlic);
+        return v ? *v != 0 : aVychozi;
+    }
+
+    void Zapis(const char* aSekce, const char* aKlic, const QString& aHodnota) {
+        // One value is one line: a line break in a value would split it into a bogus key.
+        QString jednoradkova = aHodnota;
+        jednoradkova.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        fIni.SetValue(aSekce, aKlic, jednoradkova.toUtf8().constData());
+    }
+    void Zapis(const char* aSekce, const char* aKlic, std::int32_t aHodnota) {
+        fIni.SetValue(aSekce, aKlic, QByteArray::number(aHodnota).constData());
+    }
+    void Zapis(const char* aSekce, const char* aKlic, bool aHodnota) {
+        fIni.SetValue(aSekce, aKlic, aHodnota ? "1" : "0");
+    }
+
+    void Uloz() const {
+        std::string out;
+        if (fIni.Save(out, false) < 0)
+            throw tChyba(QStringLiteral("Nastavení nelze zapsat do souboru %1.").arg(QDir::toNativeSeparators(fCesta)));
+        UlozSouborAtomicky(fCesta, QByteArray::fromStdString(out));
+    }
+
+private:
+    QString fCesta;
+    CSimpleIniA fIni;
+};
+
+std::string SekceSirek(std::int32_t aTyp) { return "cfg_" + std::to_string(aTyp); }
+
+} // namespace
+
+tConfig::tConfig(const QString& aAppDir) : fZadanyAppDir(aAppDir) { Init(); }
+
+tConfig::tConfig() : fZadanyAppDir(QCoreApplication::applicationDirPath()) { Init(); }
+
+void tConfig::Init() {
+    AppDir = SeSeparatorem(fZadanyAppDir);
+    DataDir = AppDir + QStringLiteral("Data/");
+    StdZemePuvodu = QStringLiteral("CZ");
+    PocetObjednavek = 100;
+    StahovatPocetDni = 180;
+}
+
+void tConfig::NactiIniSoubor() {
+    tIni ini(CestaIni());
+    TypEshopu = ini.Cislo(kMain, "TypEshopu", 0, INT32_MIN, INT32_MAX);
+    BarevneLogoEu = ini.Logicka(kMain, "BarevneLogoEu", true);
+    JenRody = ini.Logicka(kMain, "JenRody", true);
+    PocetObjednavek = ini.Cislo(kMain, "PocetObjednavek", 100, 1, 100000);
+    StahovatPocetDni = ini.Cislo(kMain, "StahovatPocetDni", 180, 1, 10000);
+    PriAktualizaciObjednavekMazatCache = ini.Logicka(kMain, "PriAktualizaciObjednavekMazatCache", true);
+    ArchivPasuSlozka = ini.Text(kMain, "ArchivPasuSlozka", QString());
+    PoSpusteniMaximalizovat = ini.Logicka(kMain, "PoSpusteniMaximalizovat", false);
+    ParametrLatinskyNazev = ini.Text(kMain, "ParametrLatinskyNazev", QString());
+    UpravitKodyZboziDleHeureky = ini.Logicka(kMain, "UpravitKodyZboziDleHeureky", true);
+    ProduktyUrl = ini.Text(kMain, "ProduktyUrl", QString());
+    ObjednavkyUrl = ini.Text(kMain, "ObjednavkyUrl", QString());
+    ApiServer = ini.Text(kMain, "ApiServer", QString());
+    ApiKey = ini.Text(kMain, "ApiKey", QString());
+    Username = ini.Text(kMain, "Username", QString());
+    Password = ini.Text(kMain, "Password", QString());
+    StdZemePuvodu = ini.Text(kMain, "StdZemePuvodu", QStringLiteral("CZ"));
+    StdKodVysledovatelnosti = ini.Text(kMain, "StdKodVysledovatelnosti", QString());
+    FirmaJmeno = ini.Text(kMain, "FirmaJmeno", QString());
+    FirmaUlice = ini.Text(kMain, "FirmaUlice", QString());
+    FirmaPsc = ini.Text(kMain, "FirmaPsc", QString());
+    FirmaMesto = ini.Text(kMain, "FirmaMesto", QString());
+    FirmaIco = ini.Text(kMain, "FirmaIco", QString());
+    FirmaDic = ini.Text(kMain, "FirmaDic", QString());
+    FirmaRegCislo = ini.Text(kMain, "FirmaRegCislo", QString());
+
+    // Trim white space and control characters at both ends.
+    QString slozka = ArchivPasuSlozka;
+    qsizetype a = 0, b = slozka.size();
+    while (a < b && (slozka[a].isSpace() || slozka[a].category() == QChar::Other_Control))
+        ++a;
+    while (b > a && (slozka[b - 1].isSpace() || slozka[b - 1].category() == QChar::Other_Control))
+        --b;
+    slozka = slozka.mid(a, b - a);
+    if (slozka.isEmpty())
+        slozka = DataDir + QStringLiteral("Pasy");
+    ArchivPasuDir = SeSeparatorem(slozka);
+}
+
+void tConfig::ZapisDoIniSouboru() const {
+    tIni ini(CestaIni());
+    ini.Zapis(kMain, "TypEshopu", TypEshopu);
+    ini.Zapis(kMain, "BarevneLogoEu", BarevneLogoEu);
+    ini.Zapis(kMain, "JenRody", JenRody);
+    ini.Zapis(kMain, "PocetObjednavek", PocetObjednavek);
+    ini.Zapis(kMain, "StahovatPocetDni", StahovatPocetDni);
+    ini.Zapis(kMain, "PriAktualizaciObjednavekMazatCache", PriAktualizaciObjednavekMazatCache);
+    ini.Zapis(kMain, "ArchivPasuSlozka", ArchivPasuSlozka);
+    ini.Zapis(kMain, "PoSpusteniMaximalizovat", PoSpusteniMaximalizovat);
+    ini.Zapis(kMain, "ParametrLatinskyNazev", ParametrLatinskyNazev);
+    ini.Zapis(kMain, "UpravitKodyZboziDleHeureky", UpravitKodyZboziDleHeureky);
+    ini.Zapis(kMain, "ProduktyUrl", ProduktyUrl);
+    ini.Zapis(kMain, "ObjednavkyUrl", ObjednavkyUrl);
+    ini.Zapis(kMain, "ApiServer", ApiServer);
+    ini.Zapis(kMain, "ApiKey", ApiKey);
+    ini.Zapis(kMain, "Username", Username);
+    ini.Zapis(kMain, "Password", Password);
+    ini.Zapis(kMain, "StdZemePuvodu", StdZemePuvodu);
+    ini.Zapis(kMain, "StdKodVysledovatelnosti", StdKodVysledovatelnosti);
+    ini.Zapis(kMain, "FirmaJmeno", FirmaJmeno);
+    ini.Zapis(kMain, "FirmaUlice", FirmaUlice);
+    ini.Zapis(kMain, "FirmaPsc", FirmaPsc);
+    ini.Zapis(kMain, "FirmaMesto", FirmaMesto);
+    ini.Zapis(kMain, "FirmaIco", FirmaIco);
+    ini.Zapis(kMain, "FirmaDic", FirmaDic);
+    ini.Zapis(kMain, "FirmaRegCislo", FirmaRegCislo);
+    ini.Uloz();
+}
+
+void tConfig::NactiSirkySloupcuZIni() {
+    tIni ini(CestaIni());
+    std::string sekce = SekceSirek(TypEshopu);
+    int pocet = ini.Cislo(sekce.c_str(), "Pocet", 0, 0, 100);
+    SirkySloupcu.clear();
+    SirkySloupcu.reserve(pocet);
+    for (int i = 0; i < pocet; ++i) {
+        std::string klic = "Sirka_" + std::to_string(i);
+        SirkySloupcu.append(ini.Cislo(sekce.c_str(), klic.c_str(), 0, 0, 1000));
+    }
+}
+
+void tConfig::ZapisSirkySloupcuDoIni() const {
+    tIni ini(CestaIni());
+    std::string sekce = SekceSirek(TypEshopu);
+    ini.Zapis(sekce.c_str(), "Pocet", static_cast<std::int32_t>(SirkySloupcu.size()));
+    for (qsizetype i = 0; i < SirkySloupcu.size(); ++i) {
+        std::string klic = "Sirka_" + std::to_string(i);
+        ini.Zapis(sekce.c_str(), klic.c_str(), SirkySloupcu[i]);
+    }
+    ini.Uloz();
+}
+
+void tConfig::NastavSirkySloupcuPodleGridu(const QList<int>* aSirkyVPixelech, int aPixeluNaPalec,
+                                          bool& aDosloKeZmene) {
+    aDosloKeZmene = false;
+    if (!aSirkyVPixelech || aPixeluNaPalec <= 0)
+        return;
+    tConfigSirkySloupcu nove;
+    nove.reserve(aSirkyVPixelech->size());
+    for (int w : *aSirkyVPixelech)
+        nove.append(static_cast<std::int32_t>((static_cast<std::int64_t>(w) * 96) / aPixeluNaPalec));
+    aDosloKeZmene = nove != SirkySloupcu;
+    SirkySloupcu = std::move(nove);
+}
+
+tConfig& tConfig::Globalni() {
+    if (!gConfig)
+        throw tChyba(QStringLiteral("Nastavení aplikace nebylo načteno."));
+    return *gConfig;
+}
+
+bool tConfig::MaGlobalni() { return gConfig != nullptr; }
+
+void tConfig::NastavGlobalni(tConfig* aConfig) { gConfig = aConfig; }

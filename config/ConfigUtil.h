@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+// Column widths of the products grid at 96 dpi, one element per column; empty = none stored.
+using tConfigSirkySloupcu = QList<std::int32_t>;
+
+// Every setting of the application, read from Config.ini beside the executable.
+class tConfig {
+public:
+    // aAppDir: the folder Config.ini and Data live in (the executable's folder in the program).
+    explicit tConfig(const QString& aAppDir);
+    // Uses the folder of the running executable (needs a QCoreApplication).
+    tConfig();
+
+    void Init();
+    void NactiIniSoubor();
+    void ZapisDoIniSouboru() const;
+    void NactiSirkySloupcuZIni();
+    void ZapisSirkySloupcuDoIni() const;
+    // aSirkyVPixelech: the grid's current column widths in device pixels, or none when there is no grid.
+    void NastavSirkySloupcuPodleGridu(const QList<int>* aSirkyVPixelech, int aPixeluNaPalec, bool& aDosloKeZmene);
+
+    QString CestaIni() const { return AppDir + QStringLiteral("Config.ini"); }
+
+    // The process-wide settings object (owned by whoever created it: main() or a test).
+    static tConfig& Globalni();
+    static bool MaGlobalni();
+    static void NastavGlobalni(tConfig* aConfig);
+
+    QString AppDir;
+    QString DataDir;
+    QString ArchivPasuDir;
+    std::int32_t TypEshopu = 0;
+    bool BarevneLogoEu = false;
+    bool JenRody = false;
+    std::int32_t PocetObjednavek = 0;
+    std::int32_t StahovatPocetDni = 0;
+    bool PriAktualizaciObjednavekMazatCache = false;
+    QString ArchivPasuSlozka;
+    bool PoSpusteniMaximalizovat = false;
+    QString ParametrLatinskyNazev;
+    bool UpravitKodyZboziDleHeureky = false;
+    QString ProduktyUrl;
+    QString ObjednavkyUrl;
+    QString ApiServer;
+    QString ApiKey;
+    QString Username;
+    QString Password;
+    QString StdZemePuvodu;
+    QString StdKodVysledovatelnosti;
+    QString FirmaJmeno;
+    QString FirmaUlice;
+    QString FirmaPsc;
+    QString FirmaMesto;
+    QString FirmaIco;
+    QString FirmaDic;
+    QString FirmaRegCislo;
+    tConfigSirkySloupcu SirkySloupcu;
+
+private:
+    QString fZadanyAppDir;
+};
+
+// Shorthand for the process-wide settings.
+inline tConfig& Config() { return tConfig::Globalni(); }

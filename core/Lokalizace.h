@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QTime>
+#include <QCollator>
+#include <QLocale>
+#include <QString>
+
+class tCurrency;
+
+// Every use of the user's regional settings goes through here, so tests can pin
+// Czech rules whatever the machine says. The default is the system locale; a bare
+// "C"/POSIX system (no regional settings at all) gets Czech, the language of the program.
+namespace Lokalizace {
+QLocale Locale();
+void NastavLocale(const QLocale& aLocale);
+
+// Locale-aware, case-insensitive comparison (<0, 0, >0) for sorting names.
+int PorovnejText(const QString& a, const QString& b);
+// The collator behind PorovnejText (sort keys for sorting many names at once).
+const QCollator& Collator();
+// Upper case by the locale's rules.
+QString NaVelka(const QString& aText);
+
+// Two decimals with digit grouping: 1 234,50 in Czech.
+QString FormatCena(const tCurrency& aHodnota);
+// The shortest form with the regional decimal separator: 1,5 / 2 / 0,25.
+QString FormatMnozstvi(const tCurrency& aHodnota);
+QString KratkeDatum(const QDate& aDatum);
+QString DlouhyCas(const QTime& aCas);
+} // namespace Lokalizace
