@@ -1,0 +1,117 @@
+#pragma once
+
+#include "shop/UNI.h"
+
+#include <QCursor>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QToolButton;
+class tMrizka;
+class tMrizkaModel;
+class tZnackaAplikace;
+class tConfig;
+
+// Shows the hourglass for its lifetime and restores the cursor also when the work throws.
+class tPresypaciHodiny {
+public:
+    tPresypaciHodiny();
+    ~tPresypaciHodiny();
+    tPresypaciHodiny(const tPresypaciHodiny&) = delete;
+    tPresypaciHodiny& operator=(const tPresypaciHodiny&) = delete;
+};
+
+// The application's general error display: one message box with the error's text.
+void ZobrazChybu(QWidget* aRodic, const QString& aText);
+
+class TMainForm : public QWidget {
+    Q_OBJECT
+public:
+    static const QString kNazevProduktu;
+    static const QString kVerze;
+    static const QString kWeb;
+
+    TMainForm(tConfig& aConfig, const tRegistrovaneEshopy& aRegistr, QWidget* aRodic = nullptr);
+    ~TMainForm() override;
+
+    // The window's protocol procedure.
+    void ZapisDoProtokolu(const QString& aText);
+    tProtokolProc Protokol();
+
+    void NactiLokalizaciReportu(const QString& aJazyk);
+    void VytvorEshop();
+    void UvolniEshop();
+    void AktualizujAkce();
+
+    // Runs an action's work: exceptions end in the general error display, the program continues.
+    void Proved(const std::function<void()>& aPrace);
+
+    // Panels (products, orders, items).
+    void FiltrujProdukty();
+    void NastavGridProduktu();
+    void FiltrujObjednavky();
+    void ZobrazPolozkyObjednavky();
+    QString DejIdOznacenehoProduktu() const;
+    int DejIdOznaceneObjednavky() const;
+
+    // Report translation loaded by NactiLokalizaciReportu (id -> text), for the preview.
+    const QHash<QString, QString>& PrekladReportu() const { return fPrekladReportu; }
+
+    // Controls and actions, reachable for the panels, dialogs and tests.
+    QAction *aStahnoutProdukty, *aObjednavkyAktualizovat, *aObjednavkyNacistZeZalohy, *aProduktyFiltr,
+        *aObjednavkyFiltr, *aProduktyVlastnosti, *aVytisknoutPasy, *aExportPasuDoPdf, *aOdeslaniPasuEmailem,
+        *aKategorieBezPasu, *aPridatKategoriiBezPasu, *aNastaveni, *aNajdiPolozkuObjednavkyVProduktech;
+    QMenu *mProdukty, *mObjednavky, *mPolozky;
+    tMrizka *grProdukty, *grObjednavky, *grPolozky;
+    QLineEdit *eProduktyFiltr, *eObjednavkyFiltr;
+    QAction *fVymazatProduktyFiltr, *fVymazatObjednavkyFiltr;
+    QCheckBox* eFiltrVyzadujePas;
+    QPlainTextEdit* eProtokol;
+    QLabel* eWeb;
+    QSplitter *Splitter1, *Splitter2;
+    QToolButton* btObjednavkyAktualizovat;
+
+    // Shop objects and their views.
+    std::unique_ptr<tEshopObjekt> fProdukty;
+    IProdukty* fProduktyIface = nullptr;
+    tProduktyVybrane fProduktyVybrane;
+    std::unique_ptr<tEshopObjekt> fObjednavky;
+    IObjednavky* fObjednavkyIface = nullptr;
+    IObjednavka* fObjednavkaOznacenaIface = nullptr;
+    bool fPouzivatCislaFaktur = true;
+    bool fPouzivatCislaObjednavek = true;
+    bool fPouzivatStatus = true;
+    int grProduktyCol = 0;
+    int grProduktyRow = 0;
+
+protected:
+    void showEvent(QShowEvent* aUdalost) override;
+    void closeEvent(QCloseEvent* aUdalost) override;
+    bool eventFilter(QObject* aObjekt, QEvent* aUdalost) override;
+
+private:
+    QAction* VytvorAkci(const QString& aTitulek, const QString& aTip, const QKeySequence& aZkratka, int aIkona);
+    void VytvorAkce();
+    void VytvorMenu();
+    void VytvorRozlozeni();
+    QToolButton* Tlacitko(QAction* aAkce, int aSirka, int aVyska, bool aJenIkona = false);
+    QLineEdit* FiltrovaciPole(const QString& aTip, QAction*& aVymazat);
+    void eWebClick();
+
+    tConfig& fConfig;
+    const tRegistrovaneEshopy& fRegistr;
+    tZnackaAplikace* fZnacka = nullptr;
+    tMrizkaModel *fModelProdukty, *fModelObjednavky, *fModelPolozky;
+    QHash<QString, QString> fPrekladReportu;
+    bool fPrvniZobrazeni = true;
+    bool fUlozeno = false;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QWidget;
+
+// The mark of a running instance: a local socket named after the program's window class
+// and the user, so two users of one machine do not see each other's instance.
+QString JmenoZnackyAplikace();
+
+// Whether a running instance answers under aTridaOkna (an empty name never does). When it
+// does and aAktivovat is true, it is asked to come to the front.
+bool NajdiOknoAplikace(const QString& aTridaOkna, bool aAktivovat);
+
+// True when no other instance runs; otherwise (with aAktivovat) brings it to the front.
+bool JedinaInstance(bool aAktivovat);
+
+// Held by the main window: registers the mark and brings the window to the front when a
+// second start asks for it.
+class tZnackaAplikace : public QObject {
+    Q_OBJECT
+public:
+    tZnackaAplikace(QWidget* aOkno, const QString& aJmeno);
+    bool Registrovana() const;
+
+private:
+    void Pripojeni();
+    QWidget* fOkno;
+    QLocalServer* fServer;
+};
