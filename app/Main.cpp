@@ -392,6 +392,11 @@ void TMainForm::VytvorRozlozeni() {
 
     connect(eProduktyFiltr, &QLineEdit::textChanged, this, [this] { AktualizujAkce(); });
     connect(eObjednavkyFiltr, &QLineEdit::textChanged, this, [this] { AktualizujAkce(); });
+    connect(aNastaveni, &QAction::triggered, this, [this] { Proved([this] { aNastaveniExecute(); }); });
+    connect(aProduktyVlastnosti, &QAction::triggered, this, [this] { Proved([this] { aProduktyVlastnostiExecute(); }); });
+    connect(aKategorieBezPasu, &QAction::triggered, this, [this] { Proved([this] { aKategorieBezPasuExecute(); }); });
+    connect(aPridatKategoriiBezPasu, &QAction::triggered, this,
+            [this] { Proved([this] { aPridatKategoriiBezPasuExecute(); }); });
     connect(aProduktyFiltr, &QAction::triggered, this, [this] {
         eProduktyFiltr->setFocus();
         eProduktyFiltr->selectAll();
@@ -510,6 +515,20 @@ void TMainForm::NastavGridProduktu() {}
 void TMainForm::FiltrujObjednavky() { fModelObjednavky->Obnov(); }
 
 void TMainForm::ZobrazPolozkyObjednavky() { fModelPolozky->Obnov(); }
+
+void TMainForm::AktualizujObjednavky(bool aStahnout) {
+    fObjednavkaOznacenaIface = nullptr;
+    if (!fObjednavkyIface)
+        return;
+    tPresypaciHodiny hodiny;
+    if (aStahnout)
+        fObjednavkyIface->StahniObjednavky(Protokol());
+    fObjednavkyIface->NactiObjednavky(Protokol());
+}
+
+void TMainForm::OznacProdukt(const QString&) {}
+
+void TMainForm::OznacObjednavku(int) {}
 
 QString TMainForm::DejIdOznacenehoProduktu() const { return {}; }
 

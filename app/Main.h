@@ -62,6 +62,15 @@ public:
     void ZobrazPolozkyObjednavky();
     QString DejIdOznacenehoProduktu() const;
     int DejIdOznaceneObjednavky() const;
+    void AktualizujObjednavky(bool aStahnout);
+    void OznacProdukt(const QString& aProduktId);
+    void OznacObjednavku(int aObjednavkaId);
+
+    // Dialog actions.
+    void aNastaveniExecute();
+    void aProduktyVlastnostiExecute();
+    void aKategorieBezPasuExecute();
+    void aPridatKategoriiBezPasuExecute();
 
     // Report translation loaded by NactiLokalizaciReportu (id -> text), for the preview.
     const QHash<QString, QString>& PrekladReportu() const { return fPrekladReportu; }
