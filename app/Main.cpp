@@ -248,7 +248,7 @@ void TMainForm::VytvorRozlozeni() {
     objL->addWidget(Titulek(QStringLiteral("Objednávky:"), objednavky));
     grObjednavky = new tMrizka(objednavky);
     grObjednavky->setObjectName(QStringLiteral("grObjednavky"));
-    fModelObjednavky = new tMrizkaModel(kTitulkyObjednavek, this);
+    fModelObjednavky = new tPrazdnyModel(kTitulkyObjednavek, this);
     grObjednavky->setModel(fModelObjednavky);
     grObjednavky->NastavSirky(kSirkyObjednavek);
     objL->addWidget(grObjednavky, 1);
@@ -297,7 +297,7 @@ void TMainForm::VytvorRozlozeni() {
     polL->addWidget(polHlava);
     grPolozky = new tMrizka(polozky);
     grPolozky->setObjectName(QStringLiteral("grPolozky"));
-    fModelPolozky = new tMrizkaModel(kTitulkyPolozek, this);
+    fModelPolozky = new tPrazdnyModel(kTitulkyPolozek, this);
     grPolozky->setModel(fModelPolozky);
     grPolozky->NastavSirky(kSirkyPolozek);
     polL->addWidget(grPolozky, 1);
@@ -357,7 +357,7 @@ void TMainForm::VytvorRozlozeni() {
     prodL->addWidget(sloupec);
     grProdukty = new tMrizka(produkty);
     grProdukty->setObjectName(QStringLiteral("grProdukty"));
-    fModelProdukty = new tMrizkaModel(QStringList(kSirkyProduktu.size(), QString()), this);
+    fModelProdukty = new tPrazdnyModel(QStringList(kSirkyProduktu.size(), QString()), this);
     grProdukty->setModel(fModelProdukty);
     grProdukty->NastavSirky(kSirkyProduktu);
     prodL->addWidget(grProdukty, 1);

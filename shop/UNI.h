@@ -30,7 +30,9 @@ public:
 // What one cell of the products grid shows. Connectors describe their cells;
 // the shell paints every cell with the same geometry.
 struct tBunkaProduktu {
-    enum class tMistoIkony { Zadne, Vlevo, Vpravo };
+    // Where the icon goes: a square as wide as the cell is high at the left or right end
+    // (the text keeps the rest), or centred in the whole cell (no text).
+    enum class tMistoIkony { Zadne, Vlevo, Vpravo, Stred };
 
     QString fText;
     bool fZarovnatVpravo = false;
