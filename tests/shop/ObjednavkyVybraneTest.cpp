@@ -111,8 +111,8 @@ TEST(ObjednavkyVybrane, SortRules) {
         o.fPsc = QString::fromUtf8(aPsc);
         o.fVytvoreno = tDateTime(aDatum);
     };
-    pridej(5, "Novák", "602 00", 45000.5);
-    pridej(9, "NOVÁK", "60200", 45000.5 + 1e-9);
+    pridej(5, "Novák", "602 00", 45000.5 + 1e-9);
+    pridej(9, "NOVÁK", "60200", 45000.5);
     pridej(2, "Čermák", "37001", 0);
     pridej(4, "Dvořák", "1 10 00", 44000.25);
     pridej(6, "Chalupa", "", 45000.5 + 1e-3);
