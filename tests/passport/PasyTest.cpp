@@ -208,33 +208,39 @@ protected:
     tPasyPolozky fPasy;
 };
 
-TEST_F(SestavPasyTest, OneRowPerDistinctPassportWithStandardCountryAndCode) {
-    fPasy.Pridej({"old", "", "", "", ""});
-    fPasy.AktualniRadek = 3;
-    fPasy.SestavPasy(fObjednavka, fProdukty, fVlastnosti, fKategorie, fNastaveni);
-    const std::vector<tPasyPolozka> ocekavane = {
-        {"Acer palmatum 'Bloodgood'", "STD-1", "CZ", "", ""},
-        {"Acer palmatum 'Garnet'", "STD-1", "CZ", "", ""},
-        {"Hnojivo na trávník 5 kg", "H-9", "CZ", "", ""},
-        {"Lavandula angustifolia", "X1", "NL", "", ""},
-        {"Pyrus communis 'Conference'", "STD-1", "CZ", "", ""},
-        {"Malus domestica 'Idared'", "STD-1", "CZ-12345", "", "ERWIAM"},
+// One row per distinct passport, the standard country and code where the record has none;
+// with genus names only, the varieties of one genus collapse.
+TEST_F(SestavPasyTest, OneRowPerDistinctPassport) {
+    struct {
+        bool jenRody;
+        std::vector<tPasyPolozka> ocekavane;
+    } pripady[] = {
+        {false,
+         {
+             {"Acer palmatum 'Bloodgood'", "STD-1", "CZ", "", ""},
+             {"Acer palmatum 'Garnet'", "STD-1", "CZ", "", ""},
+             {"Hnojivo na trávník 5 kg", "H-9", "CZ", "", ""},
+             {"Lavandula angustifolia", "X1", "NL", "", ""},
+             {"Pyrus communis 'Conference'", "STD-1", "CZ", "", ""},
+             {"Malus domestica 'Idared'", "STD-1", "CZ-12345", "", "ERWIAM"},
+         }},
+        {true,
+         {
+             {"Acer", "STD-1", "CZ", "", ""},
+             {"Hnojivo", "H-9", "CZ", "", ""},
+             {"Lavandula", "X1", "NL", "", ""},
+             {"Pyrus", "STD-1", "CZ", "", ""},
+             {"Malus", "STD-1", "CZ-12345", "", "ERWIAM"},
+         }},
     };
-    EXPECT_EQ(Radky(fPasy), ocekavane) << Popis(fPasy);
-    EXPECT_EQ(fPasy.AktualniRadek, 0);
-}
-
-TEST_F(SestavPasyTest, GenusNamesCollapseVarietiesOfOneGenus) {
-    fNastaveni.fJenRody = true;
-    fPasy.SestavPasy(fObjednavka, fProdukty, fVlastnosti, fKategorie, fNastaveni);
-    const std::vector<tPasyPolozka> ocekavane = {
-        {"Acer", "STD-1", "CZ", "", ""},
-        {"Hnojivo", "H-9", "CZ", "", ""},
-        {"Lavandula", "X1", "NL", "", ""},
-        {"Pyrus", "STD-1", "CZ", "", ""},
-        {"Malus", "STD-1", "CZ-12345", "", "ERWIAM"},
-    };
-    EXPECT_EQ(Radky(fPasy), ocekavane) << Popis(fPasy);
+    for (const auto& p : pripady) {
+        fPasy.Pridej({"old", "", "", "", ""});
+        fPasy.AktualniRadek = 3;
+        fNastaveni.fJenRody = p.jenRody;
+        fPasy.SestavPasy(fObjednavka, fProdukty, fVlastnosti, fKategorie, fNastaveni);
+        EXPECT_EQ(Radky(fPasy), p.ocekavane) << "JenRody " << p.jenRody << "\n" << Popis(fPasy);
+        EXPECT_EQ(fPasy.AktualniRadek, 0);
+    }
 }
 
 TEST_F(SestavPasyTest, ProductsFoundByNameAndOrdersWithoutPassports) {

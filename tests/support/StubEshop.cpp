@@ -7,17 +7,15 @@
 
 namespace {
 
-template <class T, class K>
-void OdeberZ(std::vector<std::unique_ptr<T>>& aSeznam, QHash<K, T*>& aIndex, const K& aKlic) {
-    T* p = aIndex.take(aKlic);
-    if (!p)
-        return;
-    aSeznam.erase(std::find_if(aSeznam.begin(), aSeznam.end(), [&](const auto& u) { return u.get() == p; }));
-}
-
 void Zapis(const tProtokolProc& aProtokol, const QString& aText) {
     if (aProtokol)
         aProtokol(aText);
+}
+
+// The lines every load writes.
+void ZapisNacteni(const tProtokolProc& aProtokol, const QString& aCo, int aPocet) {
+    Zapis(aProtokol, QStringLiteral("Začíná načítání %1...").arg(aCo));
+    Zapis(aProtokol, QStringLiteral("- hotovo (počet položek: %1)").arg(aPocet));
 }
 
 } // namespace
@@ -26,20 +24,12 @@ void Zapis(const tProtokolProc& aProtokol, const QString& aText) {
 
 tStubProdukt& tStubProdukty::Pridej(const QString& aId, const QString& aNazev1, const QString& aKategorie,
                                     const QString& aNazevProPas) {
-    Odeber(aId);
-    auto p = std::make_unique<tStubProdukt>();
-    p->fId = aId;
-    p->fNazev1 = aNazev1;
-    p->fKategorie = aKategorie;
-    p->fNazevProPas = aNazevProPas;
-    tStubProdukt& ref = *p;
-    fPodleId.insert(aId, p.get());
-    fProdukty.push_back(std::move(p));
-    return ref;
-}
-
-void tStubProdukty::Odeber(const QString& aId) {
-    OdeberZ(fProdukty, fPodleId, aId);
+    tStubProdukt& p = Vloz(aId);
+    p.fId = aId;
+    p.fNazev1 = aNazev1;
+    p.fKategorie = aKategorie;
+    p.fNazevProPas = aNazevProPas;
+    return p;
 }
 
 void tStubProdukty::StahniProdukty(const tProtokolProc& Protokol) {
@@ -49,8 +39,7 @@ void tStubProdukty::StahniProdukty(const tProtokolProc& Protokol) {
 
 void tStubProdukty::NactiProdukty(const tProtokolProc& Protokol) {
     ++fPocetNacteni;
-    Zapis(Protokol, QStringLiteral("Začíná načítání produktů..."));
-    Zapis(Protokol, QStringLiteral("- hotovo (počet položek: %1)").arg(Pocet()));
+    ZapisNacteni(Protokol, QStringLiteral("produktů"), Pocet());
 }
 
 void tStubProdukty::AplikujFiltr(const QString& aValue, tProduktyVybrane* aFilteredList) {
@@ -59,7 +48,7 @@ void tStubProdukty::AplikujFiltr(const QString& aValue, tProduktyVybrane* aFilte
     const tFiltrProduktu filtr = RozeberFiltrProduktu(aValue);
     aFilteredList->clear();
     std::vector<const tStubProdukt*> vybrane;
-    for (const auto& p : fProdukty) {
+    for (const auto& p : fPolozky) {
         const QString n1 = Lokalizace::NaVelka(p->fNazev1), n2 = Lokalizace::NaVelka(p->fNazev2),
                       kat = Lokalizace::NaVelka(p->fKategorie);
         if (filtr.Vyhovuje(p->fId, Lokalizace::NaVelka(p->fId), {n1, n2, kat}))
@@ -73,11 +62,11 @@ void tStubProdukty::AplikujFiltr(const QString& aValue, tProduktyVybrane* aFilte
 }
 
 IProdukt* tStubProdukty::DejProduktIface(const QString& aProduktId, const QString& aProduktName) {
-    if (tStubProdukt* p = fPodleId.value(aProduktId))
+    if (tStubProdukt* p = fPodleKlice.value(aProduktId))
         return p;
     if (fHledatPodleNazvu && !aProduktName.isEmpty()) {
         const QString hledany = Lokalizace::NaVelka(aProduktName);
-        for (const auto& p : fProdukty)
+        for (const auto& p : fPolozky)
             if (Lokalizace::NaVelka(p->fNazev1) == hledany)
                 return p.get();
     }
@@ -99,7 +88,7 @@ tBunkaProduktu tStubProdukty::ZobrazeniVProduktech(int ACol, int ARow, const QSt
         b.fPevna = true;
         return b;
     }
-    const tStubProdukt* p = fPodleId.value(aProduktId);
+    const tStubProdukt* p = fPodleKlice.value(aProduktId);
     if (!p)
         return b;
     switch (ACol) {
@@ -116,7 +105,7 @@ tBunkaProduktu tStubProdukty::ZobrazeniVProduktech(int ACol, int ARow, const QSt
     case 3:
         if (!aBezPasu) {
             b.fIkona = aPasCHZ ? 7 : 3;
-            b.fMistoIkony = tBunkaProduktu::tMistoIkony::Vlevo;
+            b.fMistoIkony = tBunkaProduktu::tMistoIkony::Stred;
         }
         break;
     default:
@@ -153,18 +142,10 @@ IRadekObjednavky* tStubObjednavka::DejRadek(int aRadek) const {
 }
 
 tStubObjednavka& tStubObjednavky::Pridej(int aId, const QString& aJmeno) {
-    Odeber(aId);
-    auto o = std::make_unique<tStubObjednavka>();
-    o->fId = aId;
-    o->fJmeno = aJmeno;
-    tStubObjednavka& ref = *o;
-    fPodleId.insert(aId, o.get());
-    fObjednavky.push_back(std::move(o));
-    return ref;
-}
-
-void tStubObjednavky::Odeber(int aId) {
-    OdeberZ(fObjednavky, fPodleId, aId);
+    tStubObjednavka& o = Vloz(aId);
+    o.fId = aId;
+    o.fJmeno = aJmeno;
+    return o;
 }
 
 void tStubObjednavky::StahniObjednavky(const tProtokolProc& Protokol) {
@@ -174,8 +155,7 @@ void tStubObjednavky::StahniObjednavky(const tProtokolProc& Protokol) {
 
 void tStubObjednavky::NactiObjednavky(const tProtokolProc& Protokol) {
     ++fPocetNacteni;
-    Zapis(Protokol, QStringLiteral("Začíná načítání objednávek..."));
-    Zapis(Protokol, QStringLiteral("- hotovo (počet položek: %1)").arg(Pocet()));
+    ZapisNacteni(Protokol, QStringLiteral("objednávek"), Pocet());
 }
 
 void tStubObjednavky::AplikujFiltr(const QString& aValue, tObjednavkyVybrane* aFilteredList) {
@@ -198,7 +178,7 @@ void tStubObjednavky::AplikujFiltr(const QString& aValue, tObjednavkyVybrane* aF
         return false;
     };
     aFilteredList->clear();
-    for (const auto& o : fObjednavky)
+    for (const auto& o : fPolozky)
         if (vyhovuje(*o))
             aFilteredList->append(o->fId);
     aFilteredList->SeradObjednavky(this);

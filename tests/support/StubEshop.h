@@ -13,6 +13,27 @@
 #include <memory>
 #include <vector>
 
+// Items in the order they were added, found by their key. Adding a key again replaces the item.
+template <class T, class K> class tStubSeznam {
+public:
+    int Pocet() const { return int(fPolozky.size()); }
+    void Odeber(const K& aKlic) {
+        if (T* p = fPodleKlice.take(aKlic))
+            std::erase_if(fPolozky, [p](const std::unique_ptr<T>& u) { return u.get() == p; });
+    }
+
+protected:
+    T& Vloz(const K& aKlic) {
+        Odeber(aKlic);
+        fPolozky.push_back(std::make_unique<T>());
+        fPodleKlice.insert(aKlic, fPolozky.back().get());
+        return *fPolozky.back();
+    }
+
+    std::vector<std::unique_ptr<T>> fPolozky;
+    QHash<K, T*> fPodleKlice;
+};
+
 class tStubProdukt : public IProdukt {
 public:
     QString fId;
@@ -30,13 +51,11 @@ public:
     bool MaZvlastNazevProPas() const override { return !fNazevProPas.isEmpty(); }
 };
 
-class tStubProdukty : public tEshopObjekt, public IProdukty {
+class tStubProdukty : public tEshopObjekt, public IProdukty, public tStubSeznam<tStubProdukt, QString> {
 public:
     // Adds a product (or replaces the one with the same id) and returns it for further set-up.
     tStubProdukt& Pridej(const QString& aId, const QString& aNazev1, const QString& aKategorie = {},
                          const QString& aNazevProPas = {});
-    void Odeber(const QString& aId);
-    int Pocet() const { return int(fProdukty.size()); }
 
     // When set, DejProduktIface falls back to the product whose upper-cased first name
     // equals the upper-cased name given (as the Heureka catalogue does).
@@ -54,10 +73,6 @@ public:
     tBunkaProduktu ZobrazeniVProduktech(int ACol, int ARow, const QString& aProduktId,
                                         const tProduktVlastnosti* aVlastnosti, bool aBezPasu,
                                         bool aPasCHZ) override;
-
-private:
-    std::vector<std::unique_ptr<tStubProdukt>> fProdukty; // enumeration order
-    QHash<QString, tStubProdukt*> fPodleId;
 };
 
 class tStubRadek : public IRadekObjednavky {
@@ -121,27 +136,23 @@ public:
     QString DejStatus() const override { return fStatus; }
 };
 
-class tStubObjednavky : public tEshopObjekt, public IObjednavky {
+class tStubObjednavky : public tEshopObjekt, public IObjednavky, public tStubSeznam<tStubObjednavka, int> {
 public:
     // Adds an order (or replaces the one with the same id) and returns it for further set-up.
     tStubObjednavka& Pridej(int aId, const QString& aJmeno = {});
-    void Odeber(int aId);
-    int Pocet() const { return int(fObjednavky.size()); }
 
     int fPocetStazeni = 0;
     int fPocetNacteni = 0;
 
     void StahniObjednavky(const tProtokolProc& Protokol) override;
     void NactiObjednavky(const tProtokolProc& Protokol) override;
-    bool ObjednavkaIdExistuje(int aObjednavkaId) const override { return fPodleId.contains(aObjednavkaId); }
-    IObjednavka* DejObjednavkaIface(int aObjednavkaId) override { return fPodleId.value(aObjednavkaId); }
+    bool ObjednavkaIdExistuje(int aObjednavkaId) const override {
+        return fPodleKlice.contains(aObjednavkaId);
+    }
+    IObjednavka* DejObjednavkaIface(int aObjednavkaId) override { return fPodleKlice.value(aObjednavkaId); }
     // The common steps: all, the id equal to the number, the order number ending with the
     // text, else (number negative) the text inside name, company, street, town or e-mail.
     void AplikujFiltr(const QString& aValue, tObjednavkyVybrane* aFilteredList) override;
-
-private:
-    std::vector<std::unique_ptr<tStubObjednavka>> fObjednavky; // enumeration order
-    QHash<int, tStubObjednavka*> fPodleId;
 };
 
 // A shop type whose objects are stub collections filled by the given functions.
