@@ -2,6 +2,7 @@
 
 #include "app/DM_Main.h"
 #include "app/Mrizka.h"
+#include "app/Panely.h"
 #include "app/SingleInstance.h"
 #include "config/ConfigUtil.h"
 #include "core/Chyba.h"
@@ -34,17 +35,8 @@ const QString TMainForm::kWeb = QStringLiteral("www.fytolist.cz");
 
 namespace {
 
-const QStringList kTitulkyObjednavek = {
-    QStringLiteral("ID"),    QStringLiteral("F"),        QStringLiteral("Faktura"),   QStringLiteral("Číslo obj."),
-    QStringLiteral("Status"), QStringLiteral("Jméno odběratele"), QStringLiteral("Ulice"), QStringLiteral("PSČ"),
-    QStringLiteral("Město"), QStringLiteral("Vytvořeno"), QStringLiteral("Firma"),   QStringLiteral("E-mail")};
 const QList<int> kSirkyObjednavek = {50, 22, 80, 80, 70, 150, 120, 50, 120, 80, 150, 150};
 
-const QStringList kTitulkyPolozek = {
-    QStringLiteral("Množství"),  QStringLiteral("Název 1 produktu"), QStringLiteral("Název 2 produktu"),
-    QStringLiteral("Pas"),       QStringLiteral("ID"),               QStringLiteral("Cena malo"),
-    QStringLiteral("Cena velko"), QStringLiteral("Země"),            QStringLiteral("Kód"),
-    QStringLiteral("Název pro pas"), QStringLiteral("Kategorie")};
 const QList<int> kSirkyPolozek = {50, 200, 100, 24, 50, 64, 64, 64, 64, 100, 200};
 
 const QList<int> kSirkyProduktu = {50, 250, 200, 64, 64, 50, 50, 350};
@@ -91,7 +83,9 @@ TMainForm::TMainForm(tConfig& aConfig, const tRegistrovaneEshopy& aRegistr, QWid
 
     // Creation step.
     NactiLokalizaciReportu(QStringLiteral("CZ"));
-    VytvorEshop();
+    Proved([this] { NactiKategorieBezPasu(); });
+    Proved([this] { NactiVlastnostiProduktu(); });
+    Proved([this] { VytvorEshop(); });
     if (fConfig.PoSpusteniMaximalizovat)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -248,7 +242,7 @@ void TMainForm::VytvorRozlozeni() {
     objL->addWidget(Titulek(QStringLiteral("Objednávky:"), objednavky));
     grObjednavky = new tMrizka(objednavky);
     grObjednavky->setObjectName(QStringLiteral("grObjednavky"));
-    fModelObjednavky = new tPrazdnyModel(kTitulkyObjednavek, this);
+    fModelObjednavky = new tModelObjednavek(*this);
     grObjednavky->setModel(fModelObjednavky);
     grObjednavky->NastavSirky(kSirkyObjednavek);
     objL->addWidget(grObjednavky, 1);
@@ -297,8 +291,8 @@ void TMainForm::VytvorRozlozeni() {
     polL->addWidget(polHlava);
     grPolozky = new tMrizka(polozky);
     grPolozky->setObjectName(QStringLiteral("grPolozky"));
-    fModelPolozky = new tPrazdnyModel(kTitulkyPolozek, this);
-    grPolozky->setModel(fModelPolozky);
+    fModelPolozek = new tModelPolozek(*this);
+    grPolozky->setModel(fModelPolozek);
     grPolozky->NastavSirky(kSirkyPolozek);
     polL->addWidget(grPolozky, 1);
     auto* polPruh = new QWidget(polozky);
@@ -357,7 +351,7 @@ void TMainForm::VytvorRozlozeni() {
     prodL->addWidget(sloupec);
     grProdukty = new tMrizka(produkty);
     grProdukty->setObjectName(QStringLiteral("grProdukty"));
-    fModelProdukty = new tPrazdnyModel(QStringList(kSirkyProduktu.size(), QString()), this);
+    fModelProdukty = new tModelProduktu(*this);
     grProdukty->setModel(fModelProdukty);
     grProdukty->NastavSirky(kSirkyProduktu);
     prodL->addWidget(grProdukty, 1);
@@ -390,8 +384,7 @@ void TMainForm::VytvorRozlozeni() {
                 [grid, menu](const QPoint& p) { menu->popup(grid->viewport()->mapToGlobal(p)); });
     }
 
-    connect(eProduktyFiltr, &QLineEdit::textChanged, this, [this] { AktualizujAkce(); });
-    connect(eObjednavkyFiltr, &QLineEdit::textChanged, this, [this] { AktualizujAkce(); });
+    PripojPanely();
     connect(aNastaveni, &QAction::triggered, this, [this] { Proved([this] { aNastaveniExecute(); }); });
     connect(aProduktyVlastnosti, &QAction::triggered, this, [this] { Proved([this] { aProduktyVlastnostiExecute(); }); });
     connect(aKategorieBezPasu, &QAction::triggered, this, [this] { Proved([this] { aKategorieBezPasuExecute(); }); });
@@ -408,6 +401,8 @@ void TMainForm::VytvorRozlozeni() {
 }
 
 bool TMainForm::eventFilter(QObject* aObjekt, QEvent* aUdalost) {
+    if (MysNadProdukty(aObjekt, aUdalost))
+        return true;
     if (aObjekt == eWeb && aUdalost->type() == QEvent::MouseButtonRelease) {
         Proved([this] { eWebClick(); });
         return true;
@@ -486,6 +481,21 @@ void TMainForm::VytvorEshop() {
         grObjednavky->setColumnHidden(4, true);
 }
 
+void TMainForm::NactiKategorieBezPasu() {
+    fKategorieBezPasu.Vyprazdni();
+    QString soubor = fConfig.DataDir + QStringLiteral("KategorieBezPasu.txt");
+    if (QFile::exists(soubor))
+        fKategorieBezPasu.NactiZeSouboru(soubor);
+}
+
+void TMainForm::NactiVlastnostiProduktu() {
+    fProduktyVlastnosti.NactiZeSouboru(fConfig.DataDir + QStringLiteral("VlastnostiProduktu.txt"));
+}
+
+void TMainForm::UlozVlastnostiProduktu() {
+    fProduktyVlastnosti.UlozDoSouboru(fConfig.DataDir + QStringLiteral("VlastnostiProduktu.txt"));
+}
+
 void TMainForm::UvolniEshop() {
     fObjednavkaOznacenaIface = nullptr;
     fObjednavkyIface = nullptr;
@@ -502,37 +512,6 @@ void TMainForm::Proved(const std::function<void()>& aPrace) {
     }
 }
 
-void TMainForm::FiltrujProdukty() {
-    if (fProduktyIface)
-        fProduktyIface->AplikujFiltr(eProduktyFiltr->text().trimmed(), &fProduktyVybrane);
-    else
-        fProduktyVybrane.clear();
-    fModelProdukty->Obnov();
-}
-
-void TMainForm::NastavGridProduktu() {}
-
-void TMainForm::FiltrujObjednavky() { fModelObjednavky->Obnov(); }
-
-void TMainForm::ZobrazPolozkyObjednavky() { fModelPolozky->Obnov(); }
-
-void TMainForm::AktualizujObjednavky(bool aStahnout) {
-    fObjednavkaOznacenaIface = nullptr;
-    if (!fObjednavkyIface)
-        return;
-    tPresypaciHodiny hodiny;
-    if (aStahnout)
-        fObjednavkyIface->StahniObjednavky(Protokol());
-    fObjednavkyIface->NactiObjednavky(Protokol());
-}
-
-void TMainForm::OznacProdukt(const QString&) {}
-
-void TMainForm::OznacObjednavku(int) {}
-
-QString TMainForm::DejIdOznacenehoProduktu() const { return {}; }
-
-int TMainForm::DejIdOznaceneObjednavky() const { return fObjednavkaOznacenaIface ? fObjednavkaOznacenaIface->DejIdObjednavky() : 0; }
 
 void TMainForm::AktualizujAkce() {
     fVymazatProduktyFiltr->setVisible(!eProduktyFiltr->text().isEmpty());
@@ -576,6 +555,7 @@ void TMainForm::closeEvent(QCloseEvent* aUdalost) {
     // Destruction step: the properties are saved before the shop goes away.
     if (!fUlozeno) {
         fUlozeno = true;
+        Proved([this] { UlozVlastnostiProduktu(); });
         UvolniEshop();
     }
     QWidget::closeEvent(aUdalost);

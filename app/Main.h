@@ -1,5 +1,9 @@
 #pragma once
 
+#include "passport/KategorieUtil.h"
+#include "passport/PasyUtil.h"
+#include "passport/ProduktyUtil.h"
+#include "shop/ObjednavkyVybrane.h"
 #include "shop/UNI.h"
 
 #include <QCursor>
@@ -18,6 +22,9 @@ class QSplitter;
 class QToolButton;
 class tMrizka;
 class tMrizkaModel;
+class tModelObjednavek;
+class tModelPolozek;
+class tModelProduktu;
 class tZnackaAplikace;
 class tConfig;
 
@@ -65,6 +72,16 @@ public:
     void AktualizujObjednavky(bool aStahnout);
     void OznacProdukt(const QString& aProduktId);
     void OznacObjednavku(int aObjednavkaId);
+    void NastavRadkyObjednavek();
+    void NajdiPolozkuVProduktech();
+    void eProduktyFiltrChange();
+    void aStahnoutProduktyExecute();
+    void grObjednavkyClick();
+    void grObjednavkyFixedCellClick(int aSloupec);
+
+    void NactiKategorieBezPasu();
+    void NactiVlastnostiProduktu();
+    void UlozVlastnostiProduktu();
 
     // Dialog actions.
     void aNastaveniExecute();
@@ -95,7 +112,11 @@ public:
     tProduktyVybrane fProduktyVybrane;
     std::unique_ptr<tEshopObjekt> fObjednavky;
     IObjednavky* fObjednavkyIface = nullptr;
+    tObjednavkyVybrane fObjednavkyVybrane;
     IObjednavka* fObjednavkaOznacenaIface = nullptr;
+    tKategorie fKategorieBezPasu;
+    tProduktyVlastnosti fProduktyVlastnosti;
+    tPasyPolozky fPasy;
     bool fPouzivatCislaFaktur = true;
     bool fPouzivatCislaObjednavek = true;
     bool fPouzivatStatus = true;
@@ -115,11 +136,16 @@ private:
     QToolButton* Tlacitko(QAction* aAkce, int aSirka, int aVyska, bool aJenIkona = false);
     QLineEdit* FiltrovaciPole(const QString& aTip, QAction*& aVymazat);
     void eWebClick();
+    void PripojPanely();
+    bool MysNadProdukty(QObject* aObjekt, QEvent* aUdalost);
+    void UlozSirkySloupcuProduktu();
 
     tConfig& fConfig;
     const tRegistrovaneEshopy& fRegistr;
     tZnackaAplikace* fZnacka = nullptr;
-    tMrizkaModel *fModelProdukty, *fModelObjednavky, *fModelPolozky;
+    tModelProduktu* fModelProdukty;
+    tModelObjednavek* fModelObjednavky;
+    tModelPolozek* fModelPolozek;
     QHash<QString, QString> fPrekladReportu;
     bool fPrvniZobrazeni = true;
     bool fUlozeno = false;

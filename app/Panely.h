@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/Mrizka.h"
+
+class TMainForm;
+
+// The orders grid: one row per id of the order selection, looked up on every paint.
+class tModelObjednavek : public tMrizkaModel {
+    Q_OBJECT
+public:
+    explicit tModelObjednavek(TMainForm& aOkno);
+    int PocetRadku() const override;
+    int PocetSloupcu() const override;
+    tBunka Titulek(int aSloupec) const override;
+    tBunka Bunka(int aRadek, int aSloupec) const override;
+
+private:
+    TMainForm& fOkno;
+};
+
+// The items grid: the lines of the shown order with their product and passport mark.
+class tModelPolozek : public tMrizkaModel {
+    Q_OBJECT
+public:
+    explicit tModelPolozek(TMainForm& aOkno);
+    int PocetRadku() const override;
+    int PocetSloupcu() const override;
+    tBunka Titulek(int aSloupec) const override;
+    tBunka Bunka(int aRadek, int aSloupec) const override;
+
+private:
+    TMainForm& fOkno;
+};
+
+// The products grid: columns and cells are the shop catalogue's; rows are the product selection.
+class tModelProduktu : public tMrizkaModel {
+    Q_OBJECT
+public:
+    explicit tModelProduktu(TMainForm& aOkno);
+    int PocetRadku() const override;
+    int PocetSloupcu() const override;
+    tBunka Titulek(int aSloupec) const override;
+    tBunka Bunka(int aRadek, int aSloupec) const override;
+    void NastavPocetSloupcu(int aPocet) { fPocetSloupcu = aPocet; }
+
+private:
+    TMainForm& fOkno;
+    int fPocetSloupcu = 8;
+};
+
+// Text of the "Vytvořeno" cell: short date and long time, the time left out at midnight, empty for 0.
+QString TextVytvoreni(const tDateTime& aKdy);
