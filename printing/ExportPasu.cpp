@@ -1,0 +1,47 @@
+#include "printing/ExportPasu.h"
+
+#include "config/ConfigUtil.h"
+#include "core/Chyba.h"
+#include "core/Hodiny.h"
+#include "core/Soubory.h"
+#include "printing/ReportPasu.h"
+#include "printing/VykresleniReportu.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString CestaPdfPasu(const QString& aArchivPasuDir, int aObjednavkaId, tDateTime aVytvoreni) {
+    const int rok = aVytvoreni.Dny() > 0 ? aVytvoreni.Datum().year() : Hodiny::Ted().date().year();
+    QString slozka = aArchivPasuDir;
+    if (!slozka.isEmpty() && !slozka.endsWith('/') && !slozka.endsWith(QDir::separator()))
+        slozka += '/';
+    return slozka + QString::number(rok) + '/' + QStringLiteral("obj-") + QString::number(aObjednavkaId) +
+           QStringLiteral(".pdf");
+}
+
+tVlastnostiPdf VlastnostiPdfPasu(int aObjednavkaId, const QString& aFirmaJmeno) {
+    tVlastnostiPdf v;
+    v.fNazev = tReportPasu::Nazev();
+    v.fAutor = aFirmaJmeno;
+    v.fPredmet = QStringLiteral("Pasy k objednávce ") + QString::number(aObjednavkaId);
+    v.fTvurce = QStringLiteral("Fytolist");
+    return v;
+}
+
+void UlozPdfPasu(const QByteArray& aPdf, const QString& aCesta, const tProtokolProc& aProtokol) {
+    const QString slozka = QFileInfo(aCesta).absolutePath();
+    if (!QDir().mkpath(slozka))
+        throw tChyba(QStringLiteral("Složku %1 nelze vytvořit.").arg(QDir::toNativeSeparators(slozka)));
+    UlozSouborAtomicky(aCesta, aPdf);
+    if (aProtokol)
+        aProtokol(QStringLiteral("Export souboru %1 dokončen.").arg(QDir::toNativeSeparators(aCesta)));
+}
+
+QString ExportujPasyDoArchivu(const tReportPasu& aReport, const IObjednavka& aObjednavka, const tConfig& aConfig,
+                              const tProtokolProc& aProtokol) {
+    const int id = aObjednavka.DejIdObjednavky();
+    const QByteArray pdf = VytvorPdf(aReport.Priprav(), VlastnostiPdfPasu(id, aConfig.FirmaJmeno));
+    const QString cesta = CestaPdfPasu(aConfig.ArchivPasuDir, id, aObjednavka.DejDatumACasVytvoreni());
+    UlozPdfPasu(pdf, cesta, aProtokol);
+    return cesta;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// Outputs of the passport report that need no window: the PDF archive.
+
+#include "core/DatumCas.h"
+#include "printing/PdfInfo.h"
+#include "shop/UNI.h"
+
+#include <QByteArray>
+#include <QString>
+
+class tReportPasu;
+
+// The archive file of an order's passports: <aArchivPasuDir><year>/obj-<id>.pdf, the year being
+// that of the order's creation, or of the current date when the creation time is unknown (0 or less).
+QString CestaPdfPasu(const QString& aArchivPasuDir, int aObjednavkaId, tDateTime aVytvoreni);
+
+// Document information of an order's passport PDF: the report's name as the title, the user's
+// company as the author, "Pasy k objednávce <id>" as the subject, the product as the creator.
+tVlastnostiPdf VlastnostiPdfPasu(int aObjednavkaId, const QString& aFirmaJmeno);
+
+// Writes the file, creating missing folders and replacing an old file only once the new one is
+// complete, then logs "Export souboru <path> dokončen.". Throws tChyba (nothing logged) on failure.
+void UlozPdfPasu(const QByteArray& aPdf, const QString& aCesta, const tProtokolProc& aProtokol);
+
+// The whole archive export of an order whose report variables and rows are already set:
+// lays the report out afresh, makes the PDF and files it. Returns the file's path.
+QString ExportujPasyDoArchivu(const tReportPasu& aReport, const IObjednavka& aObjednavka, const tConfig& aConfig,
+                              const tProtokolProc& aProtokol);
