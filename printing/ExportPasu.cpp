@@ -37,8 +37,8 @@ void UlozPdfPasu(const QByteArray& aPdf, const QString& aCesta, const tProtokolP
         aProtokol(QStringLiteral("Export souboru %1 dokončen.").arg(QDir::toNativeSeparators(aCesta)));
 }
 
-QString ExportujPasyDoArchivu(const tReportPasu& aReport, const IObjednavka& aObjednavka, const tConfig& aConfig,
-                              const tProtokolProc& aProtokol) {
+QString ExportujPasyDoArchivu(const tReportPasu& aReport, const IObjednavka& aObjednavka,
+                              const tConfig& aConfig, const tProtokolProc& aProtokol) {
     const int id = aObjednavka.DejIdObjednavky();
     const QByteArray pdf = VytvorPdf(aReport.Priprav(), VlastnostiPdfPasu(id, aConfig.FirmaJmeno));
     const QString cesta = CestaPdfPasu(aConfig.ArchivPasuDir, id, aObjednavka.DejDatumACasVytvoreni());

@@ -25,5 +25,5 @@ void UlozPdfPasu(const QByteArray& aPdf, const QString& aCesta, const tProtokolP
 
 // The whole archive export of an order whose report variables and rows are already set:
 // lays the report out afresh, makes the PDF and files it. Returns the file's path.
-QString ExportujPasyDoArchivu(const tReportPasu& aReport, const IObjednavka& aObjednavka, const tConfig& aConfig,
-                              const tProtokolProc& aProtokol);
+QString ExportujPasyDoArchivu(const tReportPasu& aReport, const IObjednavka& aObjednavka,
+                              const tConfig& aConfig, const tProtokolProc& aProtokol);

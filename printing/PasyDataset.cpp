@@ -13,8 +13,9 @@ QString AsciiVelka(const QString& aText) {
 
 } // namespace
 
-tRadekPasu VytvorRadekPasu(const QString& aNazev, const QString& aKodVysledovatelnosti, const QString& aZemePuvodu,
-                           const QString& aSkodliveOrganismy, const QString& aPasyRegCislo) {
+tRadekPasu VytvorRadekPasu(const QString& aNazev, const QString& aKodVysledovatelnosti,
+                           const QString& aZemePuvodu, const QString& aSkodliveOrganismy,
+                           const QString& aPasyRegCislo) {
     tRadekPasu r;
     r.fPasyCHZ = aSkodliveOrganismy.isEmpty() ? QStringLiteral("n") : QStringLiteral("y");
     r.fNazev = aNazev;
@@ -28,8 +29,9 @@ tRadekPasu VytvorRadekPasu(const QString& aNazev, const QString& aKodVysledovate
 }
 
 const QStringList& tPasyDataset::NazvyPoli() {
-    static const QStringList nazvy{"PasyCHZ",    "Nazev",          "PasyRegCislo",       "KodVysledovatelnosti",
-                                   "ZemePuvodu", "_PasyDodavatel", "_SkodliveOrganismy", "PasySeskupeni"};
+    static const QStringList nazvy{
+        "PasyCHZ",    "Nazev",          "PasyRegCislo",       "KodVysledovatelnosti",
+        "ZemePuvodu", "_PasyDodavatel", "_SkodliveOrganismy", "PasySeskupeni"};
     return nazvy;
 }
 

@@ -25,8 +25,9 @@ struct tRadekPasu {
 // A row built from a passport line: protected zone exactly when the organisms text is not
 // empty; the origin field of a protected-zone label is the country field (where the user
 // keeps the supplier's registration number); the organisms are the group key.
-tRadekPasu VytvorRadekPasu(const QString& aNazev, const QString& aKodVysledovatelnosti, const QString& aZemePuvodu,
-                           const QString& aSkodliveOrganismy, const QString& aPasyRegCislo);
+tRadekPasu VytvorRadekPasu(const QString& aNazev, const QString& aKodVysledovatelnosti,
+                           const QString& aZemePuvodu, const QString& aSkodliveOrganismy,
+                           const QString& aPasyRegCislo);
 
 class tPasyDataset {
 public:

@@ -19,15 +19,20 @@ QByteArray DatumPdf(const QDateTime& aKdy) {
     return "(D:" + aKdy.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)";
 }
 
-QString XmlText(const QString& aText) { return aText.toHtmlEscaped(); }
+QString XmlText(const QString& aText) {
+    return aText.toHtmlEscaped();
+}
 
-QString Producent() { return QStringLiteral("Qt ") + QString::fromLatin1(qVersion()); }
+QString Producent() {
+    return QStringLiteral("Qt ") + QString::fromLatin1(qVersion());
+}
 
 } // namespace
 
 QByteArray XmpMetadataPdf(const tVlastnostiPdf& v) {
     QString x;
-    x += QStringLiteral("<?xpacket begin=\"") + QChar(0xFEFF) + QStringLiteral("\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n");
+    x += QStringLiteral("<?xpacket begin=\"") + QChar(0xFEFF) +
+         QStringLiteral("\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n");
     x += QStringLiteral("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
                         " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
                         "  <rdf:Description rdf:about=\"\"\n"
@@ -42,7 +47,8 @@ QByteArray XmpMetadataPdf(const tVlastnostiPdf& v) {
     };
     alt("dc:title", v.fNazev);
     if (!v.fAutor.isEmpty())
-        x += QStringLiteral("   <dc:creator><rdf:Seq><rdf:li>%1</rdf:li></rdf:Seq></dc:creator>\n").arg(XmlText(v.fAutor));
+        x += QStringLiteral("   <dc:creator><rdf:Seq><rdf:li>%1</rdf:li></rdf:Seq></dc:creator>\n")
+                 .arg(XmlText(v.fAutor));
     alt("dc:description", v.fPredmet);
     if (!v.fTvurce.isEmpty())
         x += QStringLiteral("   <xmp:CreatorTool>%1</xmp:CreatorTool>\n").arg(XmlText(v.fTvurce));
@@ -110,8 +116,8 @@ QByteArray DoplnInfoPdf(const QByteArray& aPdf, const tVlastnostiPdf& v) {
     pdf += "xref\n" + QByteArray::number(infoCislo) + " 1\n";
     pdf += QByteArray::number(posInfo).rightJustified(10, '0') + ' ' +
            QByteArray::number(infoGen).rightJustified(5, '0') + " n \n";
-    pdf += "trailer\n<<\n/Size " + QByteArray::number(velikost) + "\n/Root " + root->captured(1).toLatin1() + ' ' +
-           root->captured(2).toLatin1() + " R\n/Info " + QByteArray::number(infoCislo) + ' ' +
+    pdf += "trailer\n<<\n/Size " + QByteArray::number(velikost) + "\n/Root " + root->captured(1).toLatin1() +
+           ' ' + root->captured(2).toLatin1() + " R\n/Info " + QByteArray::number(infoCislo) + ' ' +
            QByteArray::number(infoGen) + " R\n/Prev " + prev->captured(1).toLatin1() + "\n>>\n";
     pdf += "startxref\n" + QByteArray::number(posXref) + "\n%%EOF\n";
     return pdf;

@@ -9,17 +9,21 @@
 
 using namespace RozmeryReportu;
 
-QString tReportPasu::Nazev() { return QStringLiteral("Rostlinolékařské pasy k objednávce"); }
+QString tReportPasu::Nazev() {
+    return QStringLiteral("Rostlinolékařské pasy k objednávce");
+}
 
 const QStringList& tReportPasu::NazvyPromennych() {
-    static const QStringList nazvy{"CisloObjednavky", "FirmaJmeno",     "FirmaUlice",     "FirmaPsc",
-                                   "FirmaMesto",      "FirmaIco",       "FirmaDic",       "FirmaRegCislo",
-                                   "OdberatelJmeno",  "OdberatelUlice", "OdberatelPsc",   "OdberatelMesto",
+    static const QStringList nazvy{"CisloObjednavky", "FirmaJmeno",     "FirmaUlice",   "FirmaPsc",
+                                   "FirmaMesto",      "FirmaIco",       "FirmaDic",     "FirmaRegCislo",
+                                   "OdberatelJmeno",  "OdberatelUlice", "OdberatelPsc", "OdberatelMesto",
                                    "OdberatelIco",    "OdberatelDic",   "PasyVlajkaEU"};
     return nazvy;
 }
 
-void tReportPasu::NastavPromennou(const QString& aNazev, const QString& aVyraz) { fPromenne[aNazev] = aVyraz; }
+void tReportPasu::NastavPromennou(const QString& aNazev, const QString& aVyraz) {
+    fPromenne[aNazev] = aVyraz;
+}
 
 QString tReportPasu::HodnotaPromenne(const QString& aNazev) const {
     const QString vyraz = fPromenne.value(aNazev);
@@ -108,8 +112,12 @@ void NastavPromenneObjednavky(tReportPasu& aReport, const IObjednavka& aObjednav
 namespace {
 
 // Pagination runs in hundredths of a millimetre, so sums of band heights stay exact.
-int Setiny(double aMm) { return static_cast<int>(std::lround(aMm * 100)); }
-double Mm(int aSetiny) { return aSetiny / 100.0; }
+int Setiny(double aMm) {
+    return static_cast<int>(std::lround(aMm * 100));
+}
+double Mm(int aSetiny) {
+    return aSetiny / 100.0;
+}
 
 const tPismoReportu kPismoTitulu{QStringLiteral("Arial"), 12, true};
 const tPismoReportu kPismoPopisku{QStringLiteral("Arial"), 10, true};
@@ -182,8 +190,9 @@ private:
         return p;
     }
 
-    void Text(const tKontext& k, const QString& aJmeno, double x, double y, double w, double h, const QString& aText,
-              const tPismoReportu& aPismo, tZalamovani aZalamovani, Qt::Alignment aZarovnani = Qt::AlignLeft) {
+    void Text(const tKontext& k, const QString& aJmeno, double x, double y, double w, double h,
+              const QString& aText, const tPismoReportu& aPismo, tZalamovani aZalamovani,
+              Qt::Alignment aZarovnani = Qt::AlignLeft) {
         tPrvekReportu p = Zaklad(k, tDruhPrvku::Text, aJmeno);
         p.fRamecek = QRectF(k.fX + x, k.fY + y, w, h);
         p.fText = aText;
@@ -204,9 +213,11 @@ private:
         auto v = [&](const char* aNazev) { return r.HodnotaPromenne(QString::fromLatin1(aNazev)); };
         tKontext k{tDruhPasu::TitulniBlok, kOkrajLevy, Mm(fY)};
         const double sirka = 210 - kOkrajLevy - kOkrajPravy;
-        Text(k, "Titul", 0, 0, sirka, 6.5, QStringLiteral("Rostlinolékařské pasy k objednávce číslo ") + v("CisloObjednavky"),
-             kPismoTitulu, tZalamovani::Zalamovat);
-        Text(k, "DodavatelPopisek", 0, 10.5, 80, 5, QStringLiteral("Dodavatel:"), kPismoPopisku, tZalamovani::Zalamovat);
+        Text(k, "Titul", 0, 0, sirka, 6.5,
+             QStringLiteral("Rostlinolékařské pasy k objednávce číslo ") + v("CisloObjednavky"), kPismoTitulu,
+             tZalamovani::Zalamovat);
+        Text(k, "DodavatelPopisek", 0, 10.5, 80, 5, QStringLiteral("Dodavatel:"), kPismoPopisku,
+             tZalamovani::Zalamovat);
         const QStringList dodavatel{v("FirmaJmeno"),
                                     v("FirmaUlice"),
                                     v("FirmaPsc") + QStringLiteral("  ") + v("FirmaMesto"),
@@ -232,7 +243,8 @@ private:
         const tRadekPasu& prvni = fRadky[static_cast<size_t>(s.fPrvni)];
         const bool chz = prvni.fPasyCHZ == QLatin1String("y");
         for (int stitek = 1; stitek <= s.PocetStitku(); ++stitek) {
-            tKontext k{tDruhPasu::HlavickaSkupiny, kOkrajLevy + kStitekX[stitek - 1], Mm(fY), s.fCislo, stitek};
+            tKontext k{tDruhPasu::HlavickaSkupiny, kOkrajLevy + kStitekX[stitek - 1], Mm(fY), s.fCislo,
+                       stitek};
             Cara(k, "HorniCara", 0, 1.0, kSirkaStitku, 1.0);
             Cara(k, "LevaCara", 0, 1.0, 0, kHlavickaSkupiny);
             Cara(k, "PravaCara", kSirkaStitku, 1.0, kSirkaStitku, kHlavickaSkupiny);
@@ -250,16 +262,21 @@ private:
                 Text(k, "SkodliveOrganismy", 11.0, 4.5, 30.0, 3.0, prvni.fSkodliveOrganismy, kPismoStitku,
                      tZalamovani::JedenRadek);
             } else {
-                Text(k, "TitulPasu", 11.0, 1.5, 53.5, 3.0, QStringLiteral("Rostlinolékařský pas / Plant Passport"),
-                     kPismoStitkuTucne, tZalamovani::JedenRadek);
+                Text(k, "TitulPasu", 11.0, 1.5, 53.5, 3.0,
+                     QStringLiteral("Rostlinolékařský pas / Plant Passport"), kPismoStitkuTucne,
+                     tZalamovani::JedenRadek);
             }
-            Text(k, "PismenoB", 41.5, 4.5, 5.0, 3.0, QStringLiteral("B:"), kPismoStitkuTucne, tZalamovani::JedenRadek);
+            Text(k, "PismenoB", 41.5, 4.5, 5.0, 3.0, QStringLiteral("B:"), kPismoStitkuTucne,
+                 tZalamovani::JedenRadek);
             // Only the first label cuts the number on one line; the others wrap it and show the first line.
             Text(k, "RegCislo", 47.0, 4.5, 17.5, 3.0, prvni.fPasyRegCislo, kPismoStitku,
                  stitek == 1 ? tZalamovani::JedenRadek : tZalamovani::Zalamovat);
-            Text(k, "PismenoA", 1.0, 7.5, 5.0, 3.0, QStringLiteral("A:"), kPismoStitkuTucne, tZalamovani::JedenRadek);
-            Text(k, "PismenoC", 41.5, 7.5, 5.0, 3.0, QStringLiteral("C:"), kPismoStitkuTucne, tZalamovani::JedenRadek);
-            Text(k, "PismenoD", 54.5, 7.5, 4.5, 3.0, QStringLiteral("D:"), kPismoStitkuTucne, tZalamovani::JedenRadek);
+            Text(k, "PismenoA", 1.0, 7.5, 5.0, 3.0, QStringLiteral("A:"), kPismoStitkuTucne,
+                 tZalamovani::JedenRadek);
+            Text(k, "PismenoC", 41.5, 7.5, 5.0, 3.0, QStringLiteral("C:"), kPismoStitkuTucne,
+                 tZalamovani::JedenRadek);
+            Text(k, "PismenoD", 54.5, 7.5, 4.5, 3.0, QStringLiteral("D:"), kPismoStitkuTucne,
+                 tZalamovani::JedenRadek);
         }
         Umisti({tDruhPasu::HlavickaSkupiny, Mm(fY), kHlavickaSkupiny, s.fCislo, -1, aOpakovana});
         fY += Setiny(kHlavickaSkupiny);
@@ -279,9 +296,11 @@ private:
             Text(k, "KodVysledovatelnosti", 41.5, 0, 12.5, 3.0, r.fKodVysledovatelnosti, kPismoStitku,
                  tZalamovani::Zalamovat);
             if (r.fPasyCHZ == QLatin1String("y"))
-                Text(k, "PasyDodavatel", 54.5, 0, 10.0, 3.0, r.fPasyDodavatel, kPismoStitku, tZalamovani::JedenRadek);
+                Text(k, "PasyDodavatel", 54.5, 0, 10.0, 3.0, r.fPasyDodavatel, kPismoStitku,
+                     tZalamovani::JedenRadek);
             else
-                Text(k, "ZemePuvodu", 54.5, 0, 10.0, 3.0, r.fZemePuvodu, kPismoStitku, tZalamovani::JedenRadek);
+                Text(k, "ZemePuvodu", 54.5, 0, 10.0, 3.0, r.fZemePuvodu, kPismoStitku,
+                     tZalamovani::JedenRadek);
             if (aUzaviraciCara)
                 Cara(k, "UzaviraciCara", 0, kRadek, kSirkaStitku, kRadek);
         }
@@ -293,7 +312,8 @@ private:
 
     void Paticka(const tSkupina& s) {
         for (int stitek = 1; stitek <= s.PocetStitku(); ++stitek) {
-            tKontext k{tDruhPasu::PatickaSkupiny, kOkrajLevy + kStitekX[stitek - 1], Mm(fY), s.fCislo, stitek};
+            tKontext k{tDruhPasu::PatickaSkupiny, kOkrajLevy + kStitekX[stitek - 1], Mm(fY), s.fCislo,
+                       stitek};
             Cara(k, "SpodniCara", 0, 0, kSirkaStitku, 0);
             if (stitek > 1) { // side lines of a last line whose cell may be empty
                 Cara(k, "LevyPahyl", 0, -kRadek, 0, 0);

@@ -38,7 +38,9 @@ QFont FontReportu(const tPismoReportu& aPismo) {
 
 namespace {
 
-bool JeKonecRadku(QChar c) { return c == '\n' || c == '\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator; }
+bool JeKonecRadku(QChar c) {
+    return c == '\n' || c == '\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
 
 QString BezKoncovychMezer(QString aText) {
     while (!aText.isEmpty() && (aText.back().isSpace() || JeKonecRadku(aText.back())))
@@ -97,7 +99,8 @@ std::vector<tRadekTextu> RozlozText(const QString& aText, const tPismoReportu& a
         if (t.isEmpty())
             return;
         double sirka = fm.horizontalAdvance(t) * kMmNaJednotku;
-        vysledek.push_back({QPointF(PocatekX(aRamecek, sirka, aZarovnani), horni + ascent + aIndex * roztec), t, sirka});
+        vysledek.push_back(
+            {QPointF(PocatekX(aRamecek, sirka, aZarovnani), horni + ascent + aIndex * roztec), t, sirka});
     };
 
     if (aZalamovani == tZalamovani::JedenRadek) {

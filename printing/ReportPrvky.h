@@ -87,7 +87,7 @@ struct tStrankaReportu {
 };
 
 struct tDokumentReportu {
-    QString fNazev;                     // the document title (PDF title, print job name)
+    QString fNazev;                    // the document title (PDF title, print job name)
     QSizeF fVelikostStranky{210, 297}; // millimetres, portrait
     std::vector<tStrankaReportu> fStranky;
 };

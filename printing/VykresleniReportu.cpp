@@ -45,7 +45,8 @@ void VykresliObrazek(QPainter& p, const tPrvekReportu& aPrvek) {
 }
 
 QPageSize VelikostStranky(const tDokumentReportu& aDokument) {
-    return QPageSize(aDokument.fVelikostStranky, QPageSize::Millimeter, QString(), QPageSize::FuzzyOrientationMatch);
+    return QPageSize(aDokument.fVelikostStranky, QPageSize::Millimeter, QString(),
+                     QPageSize::FuzzyOrientationMatch);
 }
 
 } // namespace
@@ -91,8 +92,8 @@ QByteArray VytvorPdf(const tDokumentReportu& aDokument, const tVlastnostiPdf& aV
         pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
         pdf.setResolution(kDpi);
         // Page margins would be rounded to whole points; the painter places the page itself.
-        pdf.setPageLayout(
-            QPageLayout(VelikostStranky(aDokument), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+        pdf.setPageLayout(QPageLayout(VelikostStranky(aDokument), QPageLayout::Portrait, QMarginsF(),
+                                      QPageLayout::Millimeter));
         pdf.setTitle(vlastnosti.fNazev);
         pdf.setCreator(vlastnosti.fTvurce);
         pdf.setDocumentXmpMetadata(XmpMetadataPdf(vlastnosti));

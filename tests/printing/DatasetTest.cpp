@@ -41,8 +41,8 @@ TEST(PasyDataset, CursorEvents) {
 
 TEST(PasyDataset, FieldsInOrderAndTheirValues) {
     EXPECT_EQ(tPasyDataset::NazvyPoli(),
-              (QStringList{"PasyCHZ", "Nazev", "PasyRegCislo", "KodVysledovatelnosti", "ZemePuvodu", "_PasyDodavatel",
-                           "_SkodliveOrganismy", "PasySeskupeni"}));
+              (QStringList{"PasyCHZ", "Nazev", "PasyRegCislo", "KodVysledovatelnosti", "ZemePuvodu",
+                           "_PasyDodavatel", "_SkodliveOrganismy", "PasySeskupeni"}));
     tPasyDataset d;
     d.NastavRadky({VytvorRadekPasu("Abies alba", "L-1", "DE", "", "CZ-1"),
                    VytvorRadekPasu("Malus", "L-2", "CZ-555", "Erwinia amylovora", "CZ-1"),

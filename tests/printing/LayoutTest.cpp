@@ -7,7 +7,9 @@
 
 namespace {
 
-QString Cislo(double v) { return QString::number(std::round(v * 1000) / 1000, 'g', 8); }
+QString Cislo(double v) {
+    return QString::number(std::round(v * 1000) / 1000, 'g', 8);
+}
 
 // One line per element: name/label[#row] and geometry, texts with what shows.
 QString Popis(const tPrvekReportu& p) {
@@ -35,7 +37,8 @@ QStringList Popisy(const tStrankaReportu& aStranka, std::initializer_list<tDruhP
 }
 
 QStringList PopisySkupin(const tStrankaReportu& aStranka, bool aJenCary = false) {
-    return Popisy(aStranka, {tDruhPasu::HlavickaSkupiny, tDruhPasu::Radek, tDruhPasu::PatickaSkupiny}, aJenCary);
+    return Popisy(aStranka, {tDruhPasu::HlavickaSkupiny, tDruhPasu::Radek, tDruhPasu::PatickaSkupiny},
+                  aJenCary);
 }
 
 // Every label on every page is a closed frame: each top line is followed on its page by a
@@ -61,7 +64,8 @@ void OverUzavreneRamecky(const tDokumentReportu& aDokument) {
                 for (double d : spodni)
                     if (d > y + eps)
                         dno = std::min(dno, d);
-                ASSERT_LT(dno, 1e9) << "page " << s + 1 << ", label at x " << x0 << ", top " << y << ": not closed";
+                ASSERT_LT(dno, 1e9) << "page " << s + 1 << ", label at x " << x0 << ", top " << y
+                                    << ": not closed";
                 for (double x : {x0, x0 + 65}) {
                     auto useky = svisle[x];
                     std::sort(useky.begin(), useky.end());
@@ -69,8 +73,8 @@ void OverUzavreneRamecky(const tDokumentReportu& aDokument) {
                     for (auto [od, po] : useky)
                         if (od <= pokryto + eps && po > pokryto)
                             pokryto = po;
-                    EXPECT_GE(pokryto, dno - eps) << "page " << s + 1 << ", side line at x " << x << " from " << y
-                                                  << " stops at " << pokryto << " before " << dno;
+                    EXPECT_GE(pokryto, dno - eps) << "page " << s + 1 << ", side line at x " << x << " from "
+                                                  << y << " stops at " << pokryto << " before " << dno;
                 }
             }
         }
@@ -102,7 +106,8 @@ TEST(ReportLayout, TitleBlockAndPageFooter) {
         "Dodavatel/0 6,25.5 80x30 'Školka Pod Lipou s.r.o.\nZahradní 12\n779 00  Olomouc\nIČO: 12345678\n"
         "DIČ: CZ12345678\nRegistrační číslo: CZ-2025-00917'",
         "OdberatelPopisek/0 111,20.5 80x5 'Odběratel:'",
-        "Odberatel/0 111,25.5 80x30 'Jan Novák\nLesní 5\n500 02  Hradec Králové\nIČO: 87654321\nDIČ: CZ87654321'",
+        "Odberatel/0 111,25.5 80x30 'Jan Novák\nLesní 5\n500 02  Hradec Králové\nIČO: 87654321\nDIČ: "
+        "CZ87654321'",
     };
     EXPECT_EQ(Popisy(s, {tDruhPasu::TitulniBlok}), ocekavane);
     EXPECT_EQ(Popisy(s, {tDruhPasu::PatickaStranky}), QStringList{"Strana/0 164,281.5 40x5 'Strana 1/1'"});
@@ -150,14 +155,29 @@ TEST(ReportLayout, GroupOfFourRowsDealsAcrossThreeLabelsOfEqualHeight) {
     tTestReport t(Radky(4));
     const tStrankaReportu s = t.Priprav().fStranky.at(0);
     const QStringList cary{
-        "HorniCara/1 6,64-71,64",          "LevaCara/1 6,64-6,73.5",           "PravaCara/1 71,64-71,73.5",
-        "HorniCara/2 72.5,64-137.5,64",    "LevaCara/2 72.5,64-72.5,73.5",     "PravaCara/2 137.5,64-137.5,73.5",
-        "HorniCara/3 139,64-204,64",       "LevaCara/3 139,64-139,73.5",       "PravaCara/3 204,64-204,73.5",
-        "LevaCara/1#0 6,73.5-6,76.5",      "PravaCara/1#0 71,73.5-71,76.5",    "LevaCara/2#1 72.5,73.5-72.5,76.5",
-        "PravaCara/2#1 137.5,73.5-137.5,76.5", "LevaCara/3#2 139,73.5-139,76.5", "PravaCara/3#2 204,73.5-204,76.5",
-        "LevaCara/1#3 6,76.5-6,79.5",      "PravaCara/1#3 71,76.5-71,79.5",
-        "SpodniCara/1 6,79.5-71,79.5",     "SpodniCara/2 72.5,79.5-137.5,79.5", "LevyPahyl/2 72.5,76.5-72.5,79.5",
-        "PravyPahyl/2 137.5,76.5-137.5,79.5", "SpodniCara/3 139,79.5-204,79.5", "LevyPahyl/3 139,76.5-139,79.5",
+        "HorniCara/1 6,64-71,64",
+        "LevaCara/1 6,64-6,73.5",
+        "PravaCara/1 71,64-71,73.5",
+        "HorniCara/2 72.5,64-137.5,64",
+        "LevaCara/2 72.5,64-72.5,73.5",
+        "PravaCara/2 137.5,64-137.5,73.5",
+        "HorniCara/3 139,64-204,64",
+        "LevaCara/3 139,64-139,73.5",
+        "PravaCara/3 204,64-204,73.5",
+        "LevaCara/1#0 6,73.5-6,76.5",
+        "PravaCara/1#0 71,73.5-71,76.5",
+        "LevaCara/2#1 72.5,73.5-72.5,76.5",
+        "PravaCara/2#1 137.5,73.5-137.5,76.5",
+        "LevaCara/3#2 139,73.5-139,76.5",
+        "PravaCara/3#2 204,73.5-204,76.5",
+        "LevaCara/1#3 6,76.5-6,79.5",
+        "PravaCara/1#3 71,76.5-71,79.5",
+        "SpodniCara/1 6,79.5-71,79.5",
+        "SpodniCara/2 72.5,79.5-137.5,79.5",
+        "LevyPahyl/2 72.5,76.5-72.5,79.5",
+        "PravyPahyl/2 137.5,76.5-137.5,79.5",
+        "SpodniCara/3 139,79.5-204,79.5",
+        "LevyPahyl/3 139,76.5-139,79.5",
         "PravyPahyl/3 204,76.5-204,79.5",
     };
     EXPECT_EQ(PopisySkupin(s, true), cary);
@@ -165,12 +185,14 @@ TEST(ReportLayout, GroupOfFourRowsDealsAcrossThreeLabelsOfEqualHeight) {
     QStringList bunky;
     for (const tPrvekReportu* p : Prvky(s, "Nazev"))
         bunky << Popis(*p);
-    const QStringList ocekavaneBunky{"Nazev/1#0 7,73.5 40x3 'Rostlina 1'", "Nazev/2#1 73.5,73.5 40x3 'Rostlina 2'",
-                                     "Nazev/3#2 140,73.5 40x3 'Rostlina 3'", "Nazev/1#3 7,76.5 40x3 'Rostlina 4'"};
+    const QStringList ocekavaneBunky{
+        "Nazev/1#0 7,73.5 40x3 'Rostlina 1'", "Nazev/2#1 73.5,73.5 40x3 'Rostlina 2'",
+        "Nazev/3#2 140,73.5 40x3 'Rostlina 3'", "Nazev/1#3 7,76.5 40x3 'Rostlina 4'"};
     EXPECT_EQ(bunky, ocekavaneBunky);
     // Every label has its full head.
     for (int k = 1; k <= 3; ++k)
-        for (const char* jmeno : {"Vlajka", "TitulPasu", "PismenoA", "PismenoB", "PismenoC", "PismenoD", "RegCislo"})
+        for (const char* jmeno :
+             {"Vlajka", "TitulPasu", "PismenoA", "PismenoB", "PismenoC", "PismenoD", "RegCislo"})
             EXPECT_EQ(Prvky(s, jmeno, k).size(), 1u) << jmeno << " in label " << k;
 }
 
@@ -183,13 +205,15 @@ TEST(ReportLayout, GroupOfTwoRowsHasNoThirdLabel) {
         prvniStitek += p.fStitek == 1;
         druhyStitek += p.fStitek == 2;
     }
-    // Label 2 has its head, its one cell and its footer with stubs: 10 + 5 + 3 elements; label 1 lacks the stubs.
+    // Label 2 has its head, its one cell and its footer with stubs: 10 + 5 + 3 elements; label 1 lacks the
+    // stubs.
     EXPECT_EQ(druhyStitek, 18);
     EXPECT_EQ(prvniStitek, 16);
 }
 
 TEST(ReportLayout, ProtectedZoneGroupShowsOrganismsAndSupplierField) {
-    std::vector<tRadekPasu> radky{Radek("Abies alba"), Radek("Malus domestica", "Erwinia amylovora", "L-9", "CZ-555")};
+    std::vector<tRadekPasu> radky{Radek("Abies alba"),
+                                  Radek("Malus domestica", "Erwinia amylovora", "L-9", "CZ-555")};
     tTestReport t(radky);
     const tStrankaReportu s = t.Priprav().fStranky.at(0);
 
@@ -233,8 +257,8 @@ TEST(ReportLayout, GroupKeysDifferingInLetterCaseStartNewGroups) {
     QStringList organismy;
     for (const tPrvekReportu* p : Prvky(s, "SkodliveOrganismy"))
         organismy << QStringLiteral("%1/%2 %3").arg(p->fSkupina).arg(p->fStitek).arg(p->ViditelnyText());
-    EXPECT_EQ(organismy, (QStringList{"2/1 Erwinia amylovora", "3/1 erwinia amylovora", "4/1 Erwinia amylovora",
-                                      "4/2 Erwinia amylovora"}));
+    EXPECT_EQ(organismy, (QStringList{"2/1 Erwinia amylovora", "3/1 erwinia amylovora",
+                                      "4/1 Erwinia amylovora", "4/2 Erwinia amylovora"}));
 }
 
 TEST(ReportLayout, GroupBrokenAcrossPagesClosesAndRepeatsItsHead) {
@@ -306,7 +330,8 @@ TEST(ReportLayout, EveryLabelIsAClosedFrame) {
     std::vector<tRadekPasu> radky;
     for (int g = 0; g < 40; ++g)
         for (int i = 0; i < 3 + g % 11; ++i)
-            radky.push_back(Radek(QStringLiteral("R %1").arg(i), g == 0 ? QString() : QStringLiteral("Org %1").arg(g)));
+            radky.push_back(
+                Radek(QStringLiteral("R %1").arg(i), g == 0 ? QString() : QStringLiteral("Org %1").arg(g)));
     tTestReport t(radky);
     tDokumentReportu d = t.Priprav();
     EXPECT_GE(d.fStranky.size(), 3u);

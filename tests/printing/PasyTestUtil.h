@@ -35,13 +35,13 @@ struct tTestReport {
         fDataset.NastavRadky(std::move(aRadky));
         fReport.NastavDataset(&fDataset);
         const std::pair<const char*, const char*> promenne[] = {
-            {"CisloObjednavky", "2025-0117"},  {"FirmaJmeno", "Školka Pod Lipou s.r.o."},
-            {"FirmaUlice", "Zahradní 12"},     {"FirmaPsc", "779 00"},
-            {"FirmaMesto", "Olomouc"},         {"FirmaIco", "12345678"},
-            {"FirmaDic", "CZ12345678"},        {"FirmaRegCislo", "CZ-2025-00917"},
-            {"OdberatelJmeno", "Jan Novák"},   {"OdberatelUlice", "Lesní 5"},
-            {"OdberatelPsc", "500 02"},        {"OdberatelMesto", "Hradec Králové"},
-            {"OdberatelIco", "87654321"},      {"OdberatelDic", "CZ87654321"}};
+            {"CisloObjednavky", "2025-0117"}, {"FirmaJmeno", "Školka Pod Lipou s.r.o."},
+            {"FirmaUlice", "Zahradní 12"},    {"FirmaPsc", "779 00"},
+            {"FirmaMesto", "Olomouc"},        {"FirmaIco", "12345678"},
+            {"FirmaDic", "CZ12345678"},       {"FirmaRegCislo", "CZ-2025-00917"},
+            {"OdberatelJmeno", "Jan Novák"},  {"OdberatelUlice", "Lesní 5"},
+            {"OdberatelPsc", "500 02"},       {"OdberatelMesto", "Hradec Králové"},
+            {"OdberatelIco", "87654321"},     {"OdberatelDic", "CZ87654321"}};
         for (const auto& [nazev, hodnota] : promenne)
             NastavPromennouReportu(fReport, QString::fromUtf8(nazev), QString::fromUtf8(hodnota));
         NastavPromennouReportu(fReport, "PasyVlajkaEU", aVlajka);
