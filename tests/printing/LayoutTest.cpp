@@ -397,6 +397,7 @@ TEST(ReportLayout, FlagBoxesHoldThePictureOrStayEmpty) {
         const tDokumentReportu d = t.Priprav();
         for (const tPrvekReportu* p : Prvky(d.fStranky.at(0), "Vlajka")) {
             EXPECT_EQ(p->fObrazek.size(), QSize(30, 20));
+            EXPECT_EQ(p->fSouborObrazku, dir.Soubor("vlajka.png"));
             EXPECT_EQ(p->fRamecek.size(), QSizeF(9, 6));
         }
     }

@@ -181,6 +181,19 @@ TEST(ReportPdf, PrinterOutputMatchesTheLayout) {
         Spust("pdfinfo", {dir.Soubor("tisk.pdf")}).contains("Title:           Rostlinolékařské pasy"));
 }
 
+TEST(ReportPdf, PrinterPageRange) {
+    tTestDir dir;
+    tTestReport t(RuzneRadky());
+    QPrinter tiskarna(QPrinter::HighResolution);
+    tiskarna.setOutputFormat(QPrinter::PdfFormat);
+    tiskarna.setOutputFileName(dir.Soubor("tisk.pdf"));
+    tiskarna.setPrintRange(QPrinter::PageRange);
+    tiskarna.setFromTo(2, 5);
+    Vytiskni(t.Priprav(), tiskarna);
+    EXPECT_TRUE(Spust("pdfinfo", {dir.Soubor("tisk.pdf")}).contains("Pages:           1\n"));
+    EXPECT_TRUE(Spust("pdftotext", {dir.Soubor("tisk.pdf"), "-"}).contains("Strana 2/2"));
+}
+
 TEST(ReportPdf, DocumentInformationFontsAndPictures) {
     tTestDir dir;
     UlozVlajkyEU(dir.Cesta());
@@ -276,22 +289,22 @@ TEST(PdfArchiv, FailureThrowsAndLogsNothing) {
     EXPECT_TRUE(protokol.isEmpty());
 }
 
-TEST(PdfArchiv, FileThatCannotBeReplacedKeepsItsContent) {
+TEST(PdfArchiv, TargetThatCannotBeReplacedIsLeftAlone) {
     tTestDir dir;
     tConfig config(dir.Cesta());
+    config.ArchivPasuDir = dir.Cesta() + "Pasy/";
     tTestObjednavka o;
     o.fVytvoreni = tDateTime::FromDate(QDate(2024, 3, 15));
     tTestReport t(Radky(1));
     QStringList protokol;
-    config.ArchivPasuDir = dir.Cesta() + "Pasy/";
-    dir.Zapis("Pasy/2024/obj-10023.pdf", "stary");
-    QFile::setPermissions(dir.Cesta() + "Pasy/2024", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(dir.Cesta() + "Pasy/2024").isWritable()) // running as root: permissions do not bind
-        GTEST_SKIP() << "folder permissions are not enforced for this user";
+    // A folder in the way of the file: the write fails, the folder and its content stay, no temp file
+    // remains.
+    dir.Zapis("Pasy/2024/obj-10023.pdf/poznamka.txt", "zustava");
     EXPECT_THROW(ExportujPasyDoArchivu(t.fReport, o, config, [&](const QString& s) { protokol << s; }),
                  tChyba);
-    QFile::setPermissions(dir.Cesta() + "Pasy/2024",
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(dir.Precti("Pasy/2024/obj-10023.pdf"), "stary");
     EXPECT_TRUE(protokol.isEmpty());
+    EXPECT_EQ(dir.Precti("Pasy/2024/obj-10023.pdf/poznamka.txt"), "zustava");
+    EXPECT_EQ(
+        QDir(dir.Cesta() + "Pasy/2024").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{"obj-10023.pdf"});
 }
