@@ -210,7 +210,16 @@ private:
     }
 
     void TitulniBlok(const tReportPasu& r) {
-        auto v = [&](const char* aNazev) { return r.HodnotaPromenne(QString::fromLatin1(aNazev)); };
+        auto v = [&](const QString& aNazev) { return r.HodnotaPromenne(aNazev); };
+        // Supplier and customer share the address lines; the variables differ by their prefix.
+        auto adresa = [&](const QString& p) {
+            return QStringList{v(p + "Jmeno"),
+                               v(p + "Ulice"),
+                               v(p + "Psc") + QStringLiteral("  ") + v(p + "Mesto"),
+                               QString(),
+                               QStringLiteral("IČO: ") + v(p + "Ico"),
+                               QStringLiteral("DIČ: ") + v(p + "Dic")};
+        };
         tKontext k{tDruhPasu::TitulniBlok, kOkrajLevy, Mm(fY)};
         const double sirka = 210 - kOkrajLevy - kOkrajPravy;
         Text(k, "Titul", 0, 0, sirka, 6.5,
@@ -218,23 +227,13 @@ private:
              tZalamovani::Zalamovat);
         Text(k, "DodavatelPopisek", 0, 10.5, 80, 5, QStringLiteral("Dodavatel:"), kPismoPopisku,
              tZalamovani::Zalamovat);
-        const QStringList dodavatel{v("FirmaJmeno"),
-                                    v("FirmaUlice"),
-                                    v("FirmaPsc") + QStringLiteral("  ") + v("FirmaMesto"),
-                                    QString(),
-                                    QStringLiteral("IČO: ") + v("FirmaIco"),
-                                    QStringLiteral("DIČ: ") + v("FirmaDic"),
-                                    QStringLiteral("Registrační číslo: ") + v("FirmaRegCislo")};
+        const QStringList dodavatel = adresa("Firma")
+                                      << QStringLiteral("Registrační číslo: ") + v("FirmaRegCislo");
         Text(k, "Dodavatel", 0, 15.5, 80, 30, dodavatel.join('\n'), kPismoBloku, tZalamovani::Zalamovat);
         Text(k, "OdberatelPopisek", 105, 10.5, 80, 5, QStringLiteral("Odběratel:"), kPismoPopisku,
              tZalamovani::Zalamovat);
-        const QStringList odberatel{v("OdberatelJmeno"),
-                                    v("OdberatelUlice"),
-                                    v("OdberatelPsc") + QStringLiteral("  ") + v("OdberatelMesto"),
-                                    QString(),
-                                    QStringLiteral("IČO: ") + v("OdberatelIco"),
-                                    QStringLiteral("DIČ: ") + v("OdberatelDic")};
-        Text(k, "Odberatel", 105, 15.5, 80, 30, odberatel.join('\n'), kPismoBloku, tZalamovani::Zalamovat);
+        Text(k, "Odberatel", 105, 15.5, 80, 30, adresa("Odberatel").join('\n'), kPismoBloku,
+             tZalamovani::Zalamovat);
         Umisti({tDruhPasu::TitulniBlok, Mm(fY), kTitulniBlok});
         fY += Setiny(kTitulniBlok);
     }
