@@ -1,5 +1,7 @@
 #include "printing/PasyDataset.h"
 
+#include "passport/PasyUtil.h"
+
 namespace {
 
 // Upper case for ASCII letters only, as the field lookup needs (no locale rules).
@@ -26,6 +28,15 @@ tRadekPasu VytvorRadekPasu(const QString& aNazev, const QString& aKodVysledovate
     r.fSkodliveOrganismy = aSkodliveOrganismy;
     r.fPasySeskupeni = aSkodliveOrganismy;
     return r;
+}
+
+std::vector<tRadekPasu> RadkyPasu(const tPasyPolozky& aPolozky, const QString& aFirmaRegCislo) {
+    std::vector<tRadekPasu> radky;
+    radky.reserve(static_cast<size_t>(aPolozky.Pocet()));
+    for (const tPasyPolozka& p : aPolozky)
+        radky.push_back(VytvorRadekPasu(p.Nazev, p.KodVysledovatelnosti, p.ZemePuvodu, p.SkodliveOrganismy,
+                                        aFirmaRegCislo));
+    return radky;
 }
 
 const QStringList& tPasyDataset::NazvyPoli() {

@@ -29,6 +29,12 @@ tRadekPasu VytvorRadekPasu(const QString& aNazev, const QString& aKodVysledovate
                            const QString& aZemePuvodu, const QString& aSkodliveOrganismy,
                            const QString& aPasyRegCislo);
 
+class tPasyPolozky;
+
+// The rows of an order's passport list, in list order; aFirmaRegCislo is the user's
+// registration number, printed in field B of every label.
+std::vector<tRadekPasu> RadkyPasu(const tPasyPolozky& aPolozky, const QString& aFirmaRegCislo);
+
 class tPasyDataset {
 public:
     // The field names in their order.

@@ -3,6 +3,7 @@
 
 #include "config/ConfigUtil.h"
 #include "core/Chyba.h"
+#include "passport/PasyUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -155,4 +156,15 @@ TEST(ReportVariables, SetFromTheOrderAndConfiguration) {
     tReportPasu r;
     NastavPromenneObjednavky(r, o, config);
     EXPECT_EQ(r.HodnotaPromenne("CisloObjednavky"), "2025/0117");
+}
+
+TEST(PasyDataset, RowsOfAnOrdersPassportList) {
+    tPasyPolozky polozky;
+    polozky.Pridej({"Abies alba", "L-1", "DE", "", ""});
+    polozky.Pridej({"Malus", "L-2", "CZ-555", "", "Erwinia amylovora"});
+    const std::vector<tRadekPasu> ocekavane{
+        {"n", "Abies alba", "CZ-7", "L-1", "DE", "DE", "", ""},
+        {"y", "Malus", "CZ-7", "L-2", "CZ-555", "CZ-555", "Erwinia amylovora", "Erwinia amylovora"}};
+    EXPECT_EQ(RadkyPasu(polozky, "CZ-7"), ocekavane);
+    EXPECT_TRUE(RadkyPasu(tPasyPolozky(), "CZ-7").empty());
 }
