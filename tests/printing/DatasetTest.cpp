@@ -119,7 +119,8 @@ TEST(ReportVariables, SetFromTheOrderAndConfiguration) {
         {"", "", ""},
     };
     for (const tPripad& p : pripady) {
-        tTestObjednavka o;
+        tStubObjednavka o;
+        o.fId = 10023;
         o.fFirma = p.fFirma;
         o.fJmeno = p.fJmeno;
         tReportPasu r;
@@ -127,7 +128,7 @@ TEST(ReportVariables, SetFromTheOrderAndConfiguration) {
         EXPECT_EQ(r.HodnotaPromenne("OdberatelJmeno"), p.fOdberatel);
     }
 
-    tTestObjednavka o;
+    tStubObjednavka o;
     o.fId = 10023;
     o.fUlice = "Lesní 5";
     o.fPsc = "500 02";

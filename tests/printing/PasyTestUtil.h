@@ -6,6 +6,7 @@
 #include "printing/ReportPasu.h"
 #include "shop/UNI.h"
 
+#include "support/StubEshop.h"
 #include "support/TestUtil.h"
 
 #include <QString>
@@ -61,29 +62,3 @@ inline std::vector<const tPrvekReportu*> Prvky(const tStrankaReportu& aStranka, 
 
 // The single element of that name and label; fails the test when there is not exactly one.
 const tPrvekReportu& Prvek(const tStrankaReportu& aStranka, const QString& aJmeno, int aStitek = 0);
-
-// An order for the variables of the report.
-class tTestObjednavka : public IObjednavka {
-public:
-    int fId = 10023;
-    QString fCislo, fJmeno, fFirma, fUlice, fPsc, fMesto, fIco, fDic, fEmail;
-    tDateTime fVytvoreni;
-
-    int DejPocetRadku() const override { return 0; }
-    IRadekObjednavky* DejRadek(int) const override { return nullptr; }
-    int DejIdObjednavky() const override { return fId; }
-    QString DejCisloObjednavky() const override { return fCislo; }
-    QString DejJmenoOdberatele() const override { return fJmeno; }
-    QString DejUlici() const override { return fUlice; }
-    QString DejPsc() const override { return fPsc; }
-    QString DejMesto() const override { return fMesto; }
-    QString DejEmail() const override { return fEmail; }
-    QString DejFirmu() const override { return fFirma; }
-    QString DejIco() const override { return fIco; }
-    QString DejDic() const override { return fDic; }
-    tDateTime DejDatumACasVytvoreni() const override { return fVytvoreni; }
-    QString DejCisloFaktury() const override { return {}; }
-    bool DejJeSmazana() const override { return false; }
-    bool DejJeFakturovana() const override { return false; }
-    QString DejStatus() const override { return {}; }
-};

@@ -5,6 +5,7 @@
 #include "config/ConfigUtil.h"
 #include "core/Chyba.h"
 #include "core/Hodiny.h"
+#include "passport/PasyUtil.h"
 #include "printing/ExportPasu.h"
 #include "printing/VlajkaEU.h"
 #include "printing/VykresleniReportu.h"
@@ -251,9 +252,9 @@ TEST(PdfArchiv, ExportWritesReplacesAndLogs) {
     tConfig config(dir.Cesta());
     config.ArchivPasuDir = dir.Cesta() + "Data/Pasy/";
     config.FirmaJmeno = "Školka";
-    tTestObjednavka o;
+    tStubObjednavka o;
     o.fId = 10023;
-    o.fVytvoreni = tDateTime::FromDate(QDate(2024, 3, 15));
+    o.fVytvoreno = tDateTime::FromDate(QDate(2024, 3, 15));
     tTestReport t(Radky(2));
     QStringList protokol;
     auto zapis = [&](const QString& aText) { protokol << aText; };
@@ -280,8 +281,9 @@ TEST(PdfArchiv, FailureThrowsAndLogsNothing) {
     dir.Zapis("soubor", "neni slozka");
     tConfig config(dir.Cesta());
     config.ArchivPasuDir = dir.Soubor("soubor") + "/Pasy/";
-    tTestObjednavka o;
-    o.fVytvoreni = tDateTime::FromDate(QDate(2024, 3, 15));
+    tStubObjednavka o;
+    o.fId = 10023;
+    o.fVytvoreno = tDateTime::FromDate(QDate(2024, 3, 15));
     tTestReport t(Radky(1));
     QStringList protokol;
     EXPECT_THROW(ExportujPasyDoArchivu(t.fReport, o, config, [&](const QString& s) { protokol << s; }),
@@ -293,8 +295,9 @@ TEST(PdfArchiv, TargetThatCannotBeReplacedIsLeftAlone) {
     tTestDir dir;
     tConfig config(dir.Cesta());
     config.ArchivPasuDir = dir.Cesta() + "Pasy/";
-    tTestObjednavka o;
-    o.fVytvoreni = tDateTime::FromDate(QDate(2024, 3, 15));
+    tStubObjednavka o;
+    o.fId = 10023;
+    o.fVytvoreno = tDateTime::FromDate(QDate(2024, 3, 15));
     tTestReport t(Radky(1));
     QStringList protokol;
     // A folder in the way of the file: the write fails, the folder and its content stay, no temp file
@@ -307,4 +310,45 @@ TEST(PdfArchiv, TargetThatCannotBeReplacedIsLeftAlone) {
     EXPECT_EQ(
         QDir(dir.Cesta() + "Pasy/2024").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList{"obj-10023.pdf"});
+}
+
+TEST(PdfArchiv, OrderToArchiveEndToEnd) {
+    // An order of the stub shop through the passport list, the dataset and the variables into the archive.
+    tTestDir dir;
+    tConfig config(dir.Cesta());
+    config.ArchivPasuDir = dir.Cesta() + "Data/Pasy/";
+    config.FirmaJmeno = "Školka Pod Lipou";
+    config.FirmaRegCislo = "CZ-2025-00917";
+    config.StdZemePuvodu = "CZ";
+    config.StdKodVysledovatelnosti = "2025/1";
+    tStubProdukty produkty;
+    NaplnUkazkoveProdukty(produkty);
+    tStubObjednavky objednavky;
+    NaplnUkazkoveObjednavky(objednavky);
+    tProduktyVlastnosti vlastnosti;
+    vlastnosti.ZapisVlastnosti("104", "CZ-555", "", "Erwinia amylovora", tProduktPas::ppAno);
+    tKategorie kategorie;
+    kategorie.Pridej("Zahradní potřeby|Hnojiva");
+
+    const IObjednavka& o = *objednavky.DejObjednavkaIface(5);
+    tPasyPolozky polozky;
+    polozky.SestavPasy(o, produkty, vlastnosti, kategorie, tNastaveniPasu::Z(config));
+    tPasyDataset frxDbPasy;
+    frxDbPasy.NastavRadky(RadkyPasu(polozky, config.FirmaRegCislo));
+    tReportPasu report;
+    report.NastavDataset(&frxDbPasy);
+    NastavPromenneObjednavky(report, o, config);
+    QStringList protokol;
+    const QString cesta = ExportujPasyDoArchivu(report, o, config, [&](const QString& s) { protokol << s; });
+
+    EXPECT_EQ(cesta, dir.Cesta() + "Data/Pasy/2025/obj-5.pdf");
+    EXPECT_EQ(protokol.size(), 1);
+    const QString text = Spust("pdftotext", {"-layout", cesta, "-"}).simplified();
+    for (const char* ocekavany :
+         {"Rostlinolékařské pasy k objednávce číslo 2025005", "Zahrady Černý s.r.o., Petr Černý",
+          "Registrační číslo: CZ-2025-00917", "Rostlinolékařský pas / Plant Passport",
+          "Lavandula angustifolia", "Rostlinolékařský pas - CHZ / Plant Passport - PZ", "Erwinia amylovora",
+          "Malus domestica 'Idared'", "CZ-555", "Strana 1/1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(ocekavany))) << ocekavany << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("Hnojivo"));
 }
