@@ -3,6 +3,12 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <ostream>
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& aText, std::ostream* aOs) {
+    *aOs << '"' << aText.toStdString() << '"';
+}
 
 // A fresh temporary folder, removed with the object; Cesta() ends with '/'.
 class tTestDir {

@@ -1,0 +1,55 @@
+#pragma once
+
+// Local copies of the file-based connectors: every download only replaces a file in
+// the data folder, every load only reads it, so the last downloaded state is always
+// at hand without the network.
+
+#include "shop/UNI.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class QIODevice;
+
+// The protocol lines of downloads and loads, shared by every connector.
+namespace TextyProtokolu {
+QString ZacinaStahovani(const QString& aUrl); // "Začíná stahování souboru %s..."
+QString
+StahovaniDokonceno(qint64 aPocetBajtu); // "- stahování dokončeno (%d kB)", kB = bytes / 1000 rounded down
+QString Chyba(const QString& aZprava);  // "CHYBA! %s"
+QString NacitaniProduktu();             // "Začíná načítání produktů..."
+QString NacitaniObjednavek();           // "Začíná načítání objednávek..."
+QString Hotovo(qint64 aPocetPolozek);   // "- hotovo (počet položek: %d)"
+} // namespace TextyProtokolu
+
+// What a load needs of a connector's collection: emptying it (which destroys the objects
+// it owned) and the number of items it holds.
+struct tKolekceMistniKopie {
+    std::function<void()> Vyprazdni;
+    std::function<qint64()> Pocet;
+};
+
+// A connector's reader: takes the open local copy and fills the collection; throws on bad data.
+using tCtenarMistniKopie = std::function<void(QIODevice& aProud)>;
+
+// Downloads aUrl into DataDir + aSoubor and writes its protocol lines. A failed download
+// writes nothing after the first line and leaves the copy as it was. The new copy goes to
+// a temporary file first and replaces the old one only once it is complete; with
+// aPonechatPredchozi the old one is then kept as the same name with the suffix ".bak"
+// (Produkty.xml -> Produkty.bak). A write error becomes a "CHYBA! ..." line; nothing is thrown.
+void StazeniDoMistniKopie(const tProtokolProc& Protokol, const QString& aUrl, const QString& aSoubor,
+                          bool aPonechatPredchozi);
+
+// Writes aUvodniText, empties the collection, and when DataDir + aSoubor exists passes it
+// opened to aCtenar. The closing count line is written in every case; a read error then
+// goes on to the caller, with the items read before it kept.
+void NacteniZMistniKopie(const tProtokolProc& Protokol, const QString& aUvodniText, const QString& aSoubor,
+                         const tKolekceMistniKopie& aKolekce, const tCtenarMistniKopie& aCtenar);
+
+// The rest of a stream; throws tChyba when a file cannot be read to its end.
+QByteArray NactiCelyProud(QIODevice& aProud);
+
+// Line and column (both from 1, the column in characters) of a byte offset in UTF-8 text,
+// for error messages that say where a document is wrong.
+void PoziceVTextu(const QByteArray& aUtf8, qsizetype aOffset, int& aRadek, int& aSloupec);

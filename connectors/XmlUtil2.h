@@ -1,0 +1,31 @@
+#pragma once
+
+// XML documents of the shops: loading with the document's own encoding, and the
+// path lookup and element text through which the readers take every value.
+
+#include <QByteArray>
+#include <QString>
+#include <pugixml.hpp>
+
+class QIODevice;
+
+// Parses a whole document into aDokument. The encoding comes from the byte-order mark
+// or the XML declaration (UTF-8 when neither says otherwise); 8-bit encodings such as
+// windows-1250 or ISO-8859-2 are converted here, since the parser itself does not.
+// External entities are never fetched. Errors throw tChyba saying where the document is wrong.
+void NactiXmlDokument(const QByteArray& aData, pugi::xml_document& aDokument);
+void NactiXmlDokument(QIODevice& aProud, pugi::xml_document& aDokument);
+
+// The document's bytes as UTF-8 by the rules above (without a byte-order mark).
+QByteArray PrevedXmlNaUtf8(const QByteArray& aData);
+
+// The element reached from aUzel by aCesta, names separated by backslashes ("CATEGORIES\DEFAULT_CATEGORY").
+// At every step the first child element whose local name (after any "prefix:") equals the name,
+// ASCII letters compared case-insensitively and everything else exactly. An empty name never
+// matches. None (a null node) when aUzel is none or nothing matches.
+pugi::xml_node NajdiUzel(pugi::xml_node aUzel, const QString& aCesta);
+
+// Text of the element at aCesta: aVychozi when there is no such element or its text is empty.
+// The element must be empty or hold exactly one text or CDATA node (taken unchanged);
+// anything else throws tChyba.
+QString DejHodnotuUzlu(pugi::xml_node aUzel, const QString& aCesta, const QString& aVychozi);

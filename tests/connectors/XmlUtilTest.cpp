@@ -1,0 +1,192 @@
+#include "connectors/XmlUtil2.h"
+#include "core/Chyba.h"
+#include "support/TestUtil.h"
+
+#include <QBuffer>
+#include <QStringEncoder>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+// One product of a shop feed, with the shapes the readers meet.
+const char* kFeed = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- feed -->
+<SHOP xmlns:g="http://base.google.com/ns/1.0">
+  <SHOPITEM id="101">
+    <ITEM_ID>101</ITEM_ID>
+    <PRODUCTNAME><![CDATA[ Jedle kavkazská ]]></PRODUCTNAME>
+    <PRICE_VAT><![CDATA[12,50]]></PRICE_VAT>
+    <DESCRIPTION></DESCRIPTION>
+    <MANUFACTURER><![CDATA[]]></MANUFACTURER>
+    <CATEGORIES>
+      <CATEGORY id="1">Jehličnany</CATEGORY>
+      <DEFAULT_CATEGORY id="2">Dřeviny &gt; Jehličnany</DEFAULT_CATEGORY>
+    </CATEGORIES>
+    <PARAM><PARAM_NAME>Latinský název</PARAM_NAME><VAL>Abies nordmanniana</VAL></PARAM>
+    <PARAM><PARAM_NAME>Výška</PARAM_NAME><VAL>40 cm</VAL></PARAM>
+    <g:brand>Školka u lesa</g:brand>
+    <ČÁST>velká</ČÁST>
+    <NOTE>text<!-- a comment --></NOTE>
+    <MIXED>a<![CDATA[b]]></MIXED>
+  </SHOPITEM>
+</SHOP>
+)";
+
+class XmlUtil : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NactiXmlDokument(QByteArray(kFeed), fDoc);
+        fPolozka = NajdiUzel(fDoc.document_element(), "SHOPITEM");
+        ASSERT_TRUE(fPolozka);
+    }
+    pugi::xml_document fDoc;
+    pugi::xml_node fPolozka;
+};
+
+TEST_F(XmlUtil, FindsElementsByPath) {
+    struct {
+        const char* cesta;
+        const char* jmeno; // nullptr: nothing found
+        const char* text;
+    } pripady[] = {
+        {"categories\\default_category", "DEFAULT_CATEGORY", "Dřeviny > Jehličnany"},
+        {"CATEGORIES\\CATEGORY", "CATEGORY", "Jehličnany"},
+        {"item_id", "ITEM_ID", "101"},
+        {"PARAM\\VAL", "VAL", "Abies nordmanniana"}, // the first PARAM only
+        {"brand", "g:brand", "Školka u lesa"},       // local name, prefix ignored
+        {"BRAND", "g:brand", "Školka u lesa"},
+        {"ČÁST", "ČÁST", "velká"},
+        {"část", nullptr, nullptr}, // only A-Z fold
+        {"g:brand", nullptr, nullptr},
+        {"VARIANTS", nullptr, nullptr},
+        {"CATEGORIES\\VARIANT", nullptr, nullptr},
+        {"", nullptr, nullptr},
+        {"\\ITEM_ID", nullptr, nullptr},
+        {"ITEM_ID\\", nullptr, nullptr},
+        {"CATEGORIES\\\\CATEGORY", nullptr, nullptr},
+        {"ITEM_ID\\ITEM_ID", nullptr, nullptr}, // a text node is no element
+    };
+    for (const auto& p : pripady) {
+        pugi::xml_node n = NajdiUzel(fPolozka, QString::fromUtf8(p.cesta));
+        if (!p.jmeno) {
+            EXPECT_FALSE(n) << p.cesta;
+            continue;
+        }
+        ASSERT_TRUE(n) << p.cesta;
+        EXPECT_STREQ(n.name(), p.jmeno) << p.cesta;
+        EXPECT_EQ(DejHodnotuUzlu(fPolozka, QString::fromUtf8(p.cesta), "?"), QString::fromUtf8(p.text))
+            << p.cesta;
+    }
+    EXPECT_FALSE(NajdiUzel(pugi::xml_node(), "SHOPITEM"));
+    EXPECT_EQ(DejHodnotuUzlu(pugi::xml_node(), "SHOPITEM", "výchozí"), "výchozí");
+}
+
+TEST_F(XmlUtil, ReadsSingleTextOrDefault) {
+    struct {
+        const char* cesta;
+        QString vysledek;
+    } pripady[] = {
+        {"DESCRIPTION", "výchozí"},           // empty element
+        {"MANUFACTURER", "výchozí"},          // only an empty CDATA section
+        {"CHYBI", "výchozí"},                 // missing element
+        {"PRICE_VAT", "12,50"},               // CDATA
+        {"PRODUCTNAME", " Jedle kavkazská "}, // unchanged, blanks kept
+        {"ITEM_ID", "101"},
+    };
+    for (const auto& p : pripady)
+        EXPECT_EQ(DejHodnotuUzlu(fPolozka, p.cesta, "výchozí"), p.vysledek) << p.cesta;
+
+    for (const char* cesta : {"CATEGORIES", "PARAM", "NOTE", "MIXED"}) {
+        try {
+            DejHodnotuUzlu(fPolozka, cesta, "");
+            ADD_FAILURE() << cesta << " must fail";
+        } catch (const tChyba& e) {
+            EXPECT_TRUE(e.Zprava().contains("neobsahuje jediný textový uzel")) << e.Zprava().toStdString();
+        }
+    }
+}
+
+// A feed as a shop stores it in its own encoding.
+QByteArray Zakoduj(const QString& aText, const char* aKodovani) {
+    QStringEncoder e(aKodovani);
+    QByteArray data = e(aText);
+    EXPECT_FALSE(e.hasError()) << aKodovani;
+    return data;
+}
+
+TEST(XmlDokument, DecodesByTheDocumentsOwnEncoding) {
+    const QString cesky = QStringLiteral("Žluťoučký kůň úpěl ďábelské ódy, Říčany");
+    auto feed = [&](const QString& aDeklarace) {
+        return aDeklarace + QStringLiteral("<SHOP><ITEM><PRODUCT>%1</PRODUCT></ITEM></SHOP>").arg(cesky);
+    };
+    struct {
+        const char* popis;
+        QByteArray data;
+    } pripady[] = {
+        {"windows-1250", Zakoduj(feed(R"(<?xml version="1.0" encoding="windows-1250"?>)"), "windows-1250")},
+        {"cp1250 in single quotes",
+         Zakoduj(feed(R"(<?xml version='1.0' encoding='WINDOWS-1250' standalone='yes'?>)"), "windows-1250")},
+        {"ISO-8859-2", Zakoduj(feed("<?xml version=\"1.0\"\nencoding=\"ISO-8859-2\"?>\n"), "ISO-8859-2")},
+        {"UTF-8 without declaration", feed("").toUtf8()},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + feed(R"(<?xml version="1.0" encoding="UTF-8"?>)").toUtf8()},
+        {"UTF-16LE with a mark",
+         Zakoduj(QChar(0xFEFF) + feed(R"(<?xml version="1.0" encoding="UTF-16"?>)"), "UTF-16LE")},
+        {"UTF-16BE without a mark", Zakoduj(feed(R"(<?xml version="1.0" encoding="UTF-16"?>)"), "UTF-16BE")},
+        {"8-bit bytes wrongly labelled UTF-16", feed(R"(<?xml version="1.0" encoding="UTF-16"?>)").toUtf8()},
+    };
+    for (const auto& p : pripady) {
+        pugi::xml_document doc;
+        ASSERT_NO_THROW(NactiXmlDokument(p.data, doc)) << p.popis;
+        EXPECT_EQ(DejHodnotuUzlu(doc.document_element(), "ITEM\\PRODUCT", ""), cesky) << p.popis;
+    }
+    // The 8-bit bytes really differ: Ž is 0x8E in windows-1250 and 0xAE in ISO-8859-2.
+    EXPECT_TRUE(pripady[0].data.contains('\x8E'));
+    EXPECT_TRUE(pripady[2].data.contains('\xAE'));
+
+    QBuffer proud;
+    proud.setData(pripady[0].data);
+    proud.open(QIODevice::ReadOnly);
+    pugi::xml_document doc;
+    NactiXmlDokument(proud, doc);
+    EXPECT_EQ(DejHodnotuUzlu(doc.document_element(), "item\\product", ""), cesky);
+}
+
+QString ChybaNacteni(const QByteArray& aData) {
+    pugi::xml_document doc;
+    try {
+        NactiXmlDokument(aData, doc);
+    } catch (const tChyba& e) {
+        return e.Zprava();
+    }
+    return {};
+}
+
+TEST(XmlDokument, ErrorsSayWhere) {
+    EXPECT_EQ(ChybaNacteni("<SHOP>\n  <ITEM>\n    <PRICE>1</PRIC>\n</SHOP>"),
+              "Chyba v dokumentu XML na řádku 3, sloupci 15: koncová značka neodpovídá otevřenému prvku.");
+    EXPECT_TRUE(ChybaNacteni("<SHOP>\n<ITEM a=1/></SHOP>").startsWith("Chyba v dokumentu XML na řádku 2"));
+    EXPECT_EQ(ChybaNacteni(""), "Dokument XML je prázdný nebo neobsahuje žádný prvek.");
+    EXPECT_EQ(ChybaNacteni("<?xml version=\"1.0\"?>\n<!-- nic -->\n"),
+              "Dokument XML je prázdný nebo neobsahuje žádný prvek.");
+    EXPECT_EQ(ChybaNacteni(R"(<?xml version="1.0" encoding="x-nezname"?><SHOP/>)"),
+              "Kódování dokumentu XML „x-nezname“ není podporováno.");
+}
+
+TEST(XmlDokument, NeverFetchesExternalEntities) {
+    tTestDir dir;
+    dir.Zapis("tajne.txt", "TAJNY-OBSAH");
+    QByteArray xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE SHOP [<!ENTITY xxe SYSTEM \"file://" +
+                     dir.Soubor("tajne.txt").toUtf8() + "\">]>\n<SHOP><ITEM>&xxe;</ITEM></SHOP>";
+    pugi::xml_document doc;
+    try {
+        NactiXmlDokument(xml, doc);
+    } catch (const tChyba&) {
+        return; // refusing the document is fine too
+    }
+    std::ostringstream ulozeny;
+    doc.save(ulozeny);
+    EXPECT_EQ(ulozeny.str().find("TAJNY-OBSAH"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#pragma once
+
+// A real HTTP server on 127.0.0.1 for connector tests: a test scripts the answers of
+// its paths and afterwards looks at the requests it received.
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using tTestHlavicky = QList<QPair<QByteArray, QByteArray>>;
+
+struct tTestHttpPozadavek {
+    QByteArray fMetoda;
+    QByteArray fCesta; // as sent, without the query
+    QByteArray fDotaz; // after '?', as sent
+    tTestHlavicky fHlavicky;
+    QByteArray fTelo;
+
+    // First header of that name (case-insensitive), empty when absent.
+    QByteArray Hlavicka(const QByteArray& aNazev) const;
+    bool MaHlavicku(const QByteArray& aNazev) const;
+};
+
+// The answer of a path. The reason phrase is the standard one of the status
+// (the server library cannot send another).
+struct tTestHttpOdpoved {
+    int fStatus = 200;
+    QByteArray fTelo;
+    QByteArray fTypObsahu = "application/octet-stream";
+    tTestHlavicky fHlavicky;
+    int fZpozdeniMs = 0;               // waits before answering at all
+    int fZastaveniUprostredTelaMs = 0; // sends half of the body, then waits
+
+    static tTestHttpOdpoved Presmerovani(const QByteArray& aKam, int aStatus = 302);
+};
+
+class tTestHttpServer {
+public:
+    using tObsluha = std::function<tTestHttpOdpoved(const tTestHttpPozadavek&)>;
+
+    // Listening on a free port when constructed.
+    tTestHttpServer();
+    ~tTestHttpServer(); // ends waits in progress, stops and joins
+    tTestHttpServer(const tTestHttpServer&) = delete;
+    tTestHttpServer& operator=(const tTestHttpServer&) = delete;
+
+    int Port() const;
+    QString Adresa() const;                   // "http://127.0.0.1:<port>"
+    QString Url(const QString& aCesta) const; // Adresa() + aCesta
+
+    // The answer of aCesta for any method; paths without an answer give 404.
+    void Nastav(const QString& aCesta, const tTestHttpOdpoved& aOdpoved);
+    void Nastav(const QString& aCesta, tObsluha aObsluha);
+
+    std::vector<tTestHttpPozadavek> Pozadavky() const;
+    void SmazPozadavky();
+
+private:
+    struct tData;
+    std::unique_ptr<tData> d;
+};
