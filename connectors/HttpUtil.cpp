@@ -115,6 +115,7 @@ struct tHttpKlient::tData {
     curl_off_t fPreneseno = -1;
     bool fZastaveno = false;
     bool fBezPameti = false;
+    bool fJarZapnuty = false;
 
     static int NaPrubeh(void* aUser, curl_off_t, curl_off_t aPrijato, curl_off_t,
                         curl_off_t aOdeslano) noexcept {
@@ -183,6 +184,21 @@ tHttpKlient::tHttpKlient() : d(std::make_unique<tData>()) {
     if (!d->fCurl)
         throw tChyba(QStringLiteral("Klienta HTTP se nepodařilo vytvořit."));
     d->fLimity = VychoziLimity();
+    // Settings that are the same for every request of the client.
+    CURL* c = d->fCurl;
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_USERAGENT, "Fytolist");
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &tData::NaHlavicku);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, d.get());
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &tData::NaData);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, d.get());
+    // No byte for fZastaveniMs counts as a stalled server. (curl's low-speed limit averages over
+    // several seconds, so after a burst it would notice a stall only much later.)
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &tData::NaPrubeh);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, d.get());
 }
 
 tHttpKlient::~tHttpKlient() {
@@ -266,35 +282,19 @@ tHttpOdpoved tHttpKlient::tData::Proved(const QString& aUrl, const QByteArray* a
     char chyba[CURL_ERROR_SIZE] = {};
     QByteArray url = aUrl.toUtf8();
 
+    // The handle is not reset between requests (with libcurl 7.88 a reset leaks the cookie jar
+    // setting), so every setting that differs between requests is set here each time.
     CURL* c = fCurl;
-    // Reset keeps the connection and the cookies, drops the previous request's settings.
-    curl_easy_reset(c);
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, chyba);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "Fytolist");
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, seznam.fSeznam);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &tData::NaHlavicku);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &tData::NaData);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, fLimity.fSpojeniMs)));
-    // No byte for fZastaveniMs counts as a stalled server. (curl's low-speed limit averages over
-    // several seconds, so after a burst it would notice a stall only much later.)
-    fPosledniPohyb = std::chrono::steady_clock::now();
-    fPreneseno = -1;
-    fZastaveno = false;
-    fBezPameti = false;
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &tData::NaPrubeh);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
-    if (fCookies)
-        curl_easy_setopt(c, CURLOPT_COOKIEFILE, ""); // in-memory jar of this handle
-    if (fPresmerovani) {
-        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(c, CURLOPT_MAXREDIRS, fLimity.fMaxPresmerovani);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, fPresmerovani ? 1L : 0L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, fLimity.fMaxPresmerovani);
+    if (fCookies != fJarZapnuty) {
+        // "" starts an empty in-memory jar; none stops it and drops its cookies.
+        curl_easy_setopt(c, CURLOPT_COOKIEFILE, fCookies ? "" : nullptr);
+        fJarZapnuty = fCookies;
     }
     if (aTelo) {
         curl_easy_setopt(c, CURLOPT_POST, 1L);
@@ -303,11 +303,17 @@ tHttpOdpoved tHttpKlient::tData::Proved(const QString& aUrl, const QByteArray* a
     } else {
         curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     }
+    fPosledniPohyb = std::chrono::steady_clock::now();
+    fPreneseno = -1;
+    fZastaveno = false;
+    fBezPameti = false;
 
     CURLcode kod = curl_easy_perform(c);
     // Nothing of this call may outlive it inside the handle.
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+    if (aTelo)
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, nullptr);
     fOdpoved = nullptr;
     if (fBezPameti)
         throw tChyba(QStringLiteral("Odpověď serveru se nevešla do paměti."));

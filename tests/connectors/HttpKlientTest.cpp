@@ -130,9 +130,13 @@ TEST(HttpKlient, PostSendsBodyHeadersAndKeepsCookiesOfOneClient) {
     }
     tHttpKlient jiny;
     jiny.Get(server.Url("/products"));
+    tHttpKlient bezCookies;
+    bezCookies.PovolitCookies(false);
+    bezCookies.Get(server.Url("/login"));
+    bezCookies.Get(server.Url("/products"));
 
     auto p = server.Pozadavky();
-    ASSERT_EQ(p.size(), 4u);
+    ASSERT_EQ(p.size(), 6u);
     EXPECT_EQ(p[0].fMetoda, "POST");
     EXPECT_EQ(p[0].fTelo, telo);
     EXPECT_EQ(p[0].Hlavicka("X-Wa-api-token"), "klic-2");
@@ -152,6 +156,7 @@ TEST(HttpKlient, PostSendsBodyHeadersAndKeepsCookiesOfOneClient) {
 
     EXPECT_FALSE(p[3].MaHlavicku("Cookie")) << "every client has its own cookies";
     EXPECT_FALSE(p[3].MaHlavicku("X-Wa-api-token"));
+    EXPECT_FALSE(p[5].MaHlavicku("Cookie"));
 }
 
 TEST(HttpKlient, FollowsRedirectsAndReportsTheLastResponse) {
