@@ -34,7 +34,8 @@ public:
     static constexpr int kVelikost = 16;
 
     TdmMain();
-    static TdmMain& Instance(); // the data module exists before the main window and lives as long as the program
+    static TdmMain&
+    Instance(); // the data module exists before the main window and lives as long as the program
 
     int Pocet() const { return static_cast<int>(fIkony.size()); }
     const QIcon& Ikona(int aIndex) const;

@@ -62,8 +62,12 @@ void NastavSplitter(QSplitter* s) {
 
 } // namespace
 
-tPresypaciHodiny::tPresypaciHodiny() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-tPresypaciHodiny::~tPresypaciHodiny() { QApplication::restoreOverrideCursor(); }
+tPresypaciHodiny::tPresypaciHodiny() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+tPresypaciHodiny::~tPresypaciHodiny() {
+    QApplication::restoreOverrideCursor();
+}
 
 void ZobrazChybu(QWidget* aRodic, const QString& aText) {
     QMessageBox box(QMessageBox::Critical, TMainForm::kNazevProduktu, aText, QMessageBox::Ok, aRodic);
@@ -90,7 +94,9 @@ TMainForm::TMainForm(tConfig& aConfig, const tRegistrovaneEshopy& aRegistr, QWid
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-TMainForm::~TMainForm() { UvolniEshop(); }
+TMainForm::~TMainForm() {
+    UvolniEshop();
+}
 
 QAction* TMainForm::VytvorAkci(const QString& aTitulek, const QString& aTip, const QKeySequence& aZkratka,
                                int aIkona) {
@@ -110,32 +116,36 @@ QAction* TMainForm::VytvorAkci(const QString& aTitulek, const QString& aTip, con
 
 void TMainForm::VytvorAkce() {
     using D = TdmMain;
-    aStahnoutProdukty = VytvorAkci(QStringLiteral("Stáhnout produkty"),
-                                   QStringLiteral("Stáhnout informace o produktech z e-shopu"), Qt::Key_F5,
-                                   D::icStahnout);
-    aObjednavkyAktualizovat = VytvorAkci(QStringLiteral("Aktualizovat"), QStringLiteral("Aktualizovat seznam objednávek"),
-                                         Qt::Key_F3, D::icAktualizovat);
+    aStahnoutProdukty =
+        VytvorAkci(QStringLiteral("Stáhnout produkty"),
+                   QStringLiteral("Stáhnout informace o produktech z e-shopu"), Qt::Key_F5, D::icStahnout);
+    aObjednavkyAktualizovat =
+        VytvorAkci(QStringLiteral("Aktualizovat"), QStringLiteral("Aktualizovat seznam objednávek"),
+                   Qt::Key_F3, D::icAktualizovat);
     aObjednavkyNacistZeZalohy =
-        VytvorAkci(QStringLiteral("Načíst objednávky ze zálohy"), QStringLiteral("Načíst objednávky ze zálohy"),
-                   QKeySequence(Qt::CTRL | Qt::Key_F3), -1);
-    aProduktyFiltr = VytvorAkci(QStringLiteral("Filtr produktů"), QStringLiteral("Filtr produktů"), Qt::Key_F4, -1);
+        VytvorAkci(QStringLiteral("Načíst objednávky ze zálohy"),
+                   QStringLiteral("Načíst objednávky ze zálohy"), QKeySequence(Qt::CTRL | Qt::Key_F3), -1);
+    aProduktyFiltr =
+        VytvorAkci(QStringLiteral("Filtr produktů"), QStringLiteral("Filtr produktů"), Qt::Key_F4, -1);
     aObjednavkyFiltr =
         VytvorAkci(QStringLiteral("Filtr objednávek"), QStringLiteral("Filtr objednávek"), Qt::Key_F2, -1);
     aProduktyVlastnosti = VytvorAkci(QStringLiteral("Upravit produkt..."),
                                      QStringLiteral("Upravit produkt (země původu, kód vysledovatelnosti)"),
                                      Qt::Key_F8, D::icUpravit);
-    aVytisknoutPasy = VytvorAkci(QStringLiteral("Tisk pasů"),
-                                 QStringLiteral("Zobrazit náhled rostlinolékařských pasů vybrané objednávky a vytisknout je"),
-                                 Qt::Key_F9, D::icTisk);
-    aExportPasuDoPdf =
-        VytvorAkci(QStringLiteral("Export pasů do PDF"), QStringLiteral("Export pasů do PDF"), Qt::Key_F6, D::icPdf);
-    aOdeslaniPasuEmailem = VytvorAkci(QStringLiteral("Odeslat pasy e-mailem"), QStringLiteral("Odeslat pasy e-mailem"),
-                                      Qt::Key_F7, D::icEmail);
+    aVytisknoutPasy = VytvorAkci(
+        QStringLiteral("Tisk pasů"),
+        QStringLiteral("Zobrazit náhled rostlinolékařských pasů vybrané objednávky a vytisknout je"),
+        Qt::Key_F9, D::icTisk);
+    aExportPasuDoPdf = VytvorAkci(QStringLiteral("Export pasů do PDF"), QStringLiteral("Export pasů do PDF"),
+                                  Qt::Key_F6, D::icPdf);
+    aOdeslaniPasuEmailem = VytvorAkci(QStringLiteral("Odeslat pasy e-mailem"),
+                                      QStringLiteral("Odeslat pasy e-mailem"), Qt::Key_F7, D::icEmail);
     aKategorieBezPasu = VytvorAkci(QStringLiteral("Kategorie bez pasů..."),
                                    QStringLiteral("Upravit seznam kategorií, které nemají mít pasy"),
                                    QKeySequence(Qt::CTRL | Qt::Key_K), D::icKategorie);
-    aPridatKategoriiBezPasu = VytvorAkci(QStringLiteral("Přidat kategorii produktu mezi kategorie bez pasu"),
-                                         QStringLiteral("Přidat kategorii produktu mezi kategorie bez pasu"), {}, -1);
+    aPridatKategoriiBezPasu =
+        VytvorAkci(QStringLiteral("Přidat kategorii produktu mezi kategorie bez pasu"),
+                   QStringLiteral("Přidat kategorii produktu mezi kategorie bez pasu"), {}, -1);
     aNastaveni = VytvorAkci(QStringLiteral("Nastavení"), QStringLiteral("Nastavení aplikace"),
                             QKeySequence(Qt::CTRL | Qt::Key_E), D::icNastaveni);
     aNajdiPolozkuObjednavkyVProduktech =
@@ -333,7 +343,8 @@ void TMainForm::VytvorRozlozeni() {
     auto* filtrRadek = new QHBoxLayout();
     filtrRadek->setSpacing(6);
     filtrRadek->addWidget(new QLabel(QStringLiteral("Filtr:"), sloupec));
-    eProduktyFiltr = FiltrovaciPole(QStringLiteral("Hledané ID nebo část názvu či kategorie (F4)"), fVymazatProduktyFiltr);
+    eProduktyFiltr =
+        FiltrovaciPole(QStringLiteral("Hledané ID nebo část názvu či kategorie (F4)"), fVymazatProduktyFiltr);
     eProduktyFiltr->setObjectName(QStringLiteral("eProduktyFiltr"));
     filtrRadek->addWidget(eProduktyFiltr);
     filtrRadek->addStretch(1);
@@ -342,8 +353,9 @@ void TMainForm::VytvorRozlozeni() {
     eFiltrVyzadujePas->setObjectName(QStringLiteral("eFiltrVyzadujePas"));
     eFiltrVyzadujePas->setTristate(true);
     eFiltrVyzadujePas->setCheckState(Qt::PartiallyChecked);
-    eFiltrVyzadujePas->setToolTip(QStringLiteral(
-        "Filtrovat podle toho, zda produkt vyžaduje nebo nevyžaduje pas; pokud přepínač nenastavíte, budou zobrazeny všechny produkty."));
+    eFiltrVyzadujePas->setToolTip(
+        QStringLiteral("Filtrovat podle toho, zda produkt vyžaduje nebo nevyžaduje pas; pokud přepínač "
+                       "nenastavíte, budou zobrazeny všechny produkty."));
     sloupecL->addWidget(eFiltrVyzadujePas);
     sloupecL->addWidget(Tlacitko(aProduktyVlastnosti, 145, 25));
     sloupecL->addStretch(1);
@@ -378,7 +390,8 @@ void TMainForm::VytvorRozlozeni() {
     Splitter1->setStretchFactor(1, 0);
     Splitter1->setSizes({553 - 16 - 223 - 3, 223});
 
-    for (auto [grid, menu] : {std::pair{grProdukty, mProdukty}, {grObjednavky, mObjednavky}, {grPolozky, mPolozky}}) {
+    for (auto [grid, menu] :
+         {std::pair{grProdukty, mProdukty}, {grObjednavky, mObjednavky}, {grPolozky, mPolozky}}) {
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this,
                 [grid, menu](const QPoint& p) { menu->popup(grid->viewport()->mapToGlobal(p)); });
@@ -386,8 +399,10 @@ void TMainForm::VytvorRozlozeni() {
 
     PripojPanely();
     connect(aNastaveni, &QAction::triggered, this, [this] { Proved([this] { aNastaveniExecute(); }); });
-    connect(aProduktyVlastnosti, &QAction::triggered, this, [this] { Proved([this] { aProduktyVlastnostiExecute(); }); });
-    connect(aKategorieBezPasu, &QAction::triggered, this, [this] { Proved([this] { aKategorieBezPasuExecute(); }); });
+    connect(aProduktyVlastnosti, &QAction::triggered, this,
+            [this] { Proved([this] { aProduktyVlastnostiExecute(); }); });
+    connect(aKategorieBezPasu, &QAction::triggered, this,
+            [this] { Proved([this] { aKategorieBezPasuExecute(); }); });
     connect(aPridatKategoriiBezPasu, &QAction::triggered, this,
             [this] { Proved([this] { aPridatKategoriiBezPasuExecute(); }); });
     connect(aProduktyFiltr, &QAction::triggered, this, [this] {
@@ -456,7 +471,8 @@ void TMainForm::NactiLokalizaciReportu(const QString& aJazyk) {
 void TMainForm::VytvorEshop() {
     tRegistrovanyEshopClass eshop = fRegistr.Najdi(fConfig.TypEshopu);
     QString nazev = eshop ? eshop->NazevEshopu() : QStringLiteral("?");
-    setWindowTitle(kNazevProduktu + QLatin1Char(' ') + kVerze + QStringLiteral(" (") + nazev + QLatin1Char(')'));
+    setWindowTitle(kNazevProduktu + QLatin1Char(' ') + kVerze + QStringLiteral(" (") + nazev +
+                   QLatin1Char(')'));
     if (eshop) {
         fProdukty = eshop->VytvorProdukty();
         fObjednavky = eshop->VytvorObjednavky();
@@ -512,16 +528,17 @@ void TMainForm::Proved(const std::function<void()>& aPrace) {
     }
 }
 
-
 void TMainForm::AktualizujAkce() {
     fVymazatProduktyFiltr->setVisible(!eProduktyFiltr->text().isEmpty());
     fVymazatObjednavkyFiltr->setVisible(!eObjednavkyFiltr->text().isEmpty());
     QString p = DejIdOznacenehoProduktu();
     int o = DejIdOznaceneObjednavky();
     aProduktyVlastnosti->setEnabled(!p.isEmpty());
-    IProdukt* produkt = (!p.isEmpty() && fProduktyIface) ? fProduktyIface->DejProduktIface(p, QString()) : nullptr;
+    IProdukt* produkt =
+        (!p.isEmpty() && fProduktyIface) ? fProduktyIface->DejProduktIface(p, QString()) : nullptr;
     aPridatKategoriiBezPasu->setEnabled(produkt && !produkt->DejNazevKategorie().isEmpty());
-    for (QAction* a : {aVytisknoutPasy, aExportPasuDoPdf, aOdeslaniPasuEmailem, aNajdiPolozkuObjednavkyVProduktech})
+    for (QAction* a :
+         {aVytisknoutPasy, aExportPasuDoPdf, aOdeslaniPasuEmailem, aNajdiPolozkuObjednavkyVProduktech})
         a->setEnabled(o > 0);
     aStahnoutProdukty->setEnabled(fProduktyIface != nullptr);
     aObjednavkyAktualizovat->setEnabled(fObjednavkyIface != nullptr);

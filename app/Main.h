@@ -129,7 +129,8 @@ protected:
     bool eventFilter(QObject* aObjekt, QEvent* aUdalost) override;
 
 private:
-    QAction* VytvorAkci(const QString& aTitulek, const QString& aTip, const QKeySequence& aZkratka, int aIkona);
+    QAction* VytvorAkci(const QString& aTitulek, const QString& aTip, const QKeySequence& aZkratka,
+                        int aIkona);
     void VytvorAkce();
     void VytvorMenu();
     void VytvorRozlozeni();

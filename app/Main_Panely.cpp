@@ -4,6 +4,7 @@
 #include "app/Mrizka.h"
 #include "app/Panely.h"
 #include "config/ConfigUtil.h"
+#include "core/Text.h"
 #include "passport/PasyUtil.h"
 #include "shop/ObjednavkyVybrane.h"
 
@@ -15,9 +16,9 @@
 namespace {
 
 // Sort key of each orders column; "F" has none.
-constexpr tObjednavkyRazeni kRazeniSloupcu[] = {orId,    orZadne, orFaktura, orCisloObjednavky,
-                                                orStatus, orJmeno, orUlice,   orPsc,
-                                                orMesto, orVytvoreno, orFirma, orEmail};
+constexpr tObjednavkyRazeni kRazeniSloupcu[] = {orId,     orZadne,     orFaktura, orCisloObjednavky,
+                                                orStatus, orJmeno,     orUlice,   orPsc,
+                                                orMesto,  orVytvoreno, orFirma,   orEmail};
 constexpr int kBezRazeni = -1;
 
 int SloupecRazeni(tObjednavkyRazeni aRazeni) {
@@ -27,21 +28,11 @@ int SloupecRazeni(tObjednavkyRazeni aRazeni) {
     return kBezRazeni;
 }
 
-// Trims white space and control characters at both ends.
-QString Orizni(const QString& aText) {
-    qsizetype a = 0, b = aText.size();
-    auto bila = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
-    while (a < b && bila(aText[a]))
-        ++a;
-    while (b > a && bila(aText[b - 1]))
-        --b;
-    return aText.mid(a, b - a);
-}
-
 } // namespace
 
 void TMainForm::PripojPanely() {
-    connect(eProduktyFiltr, &QLineEdit::textChanged, this, [this] { Proved([this] { eProduktyFiltrChange(); }); });
+    connect(eProduktyFiltr, &QLineEdit::textChanged, this,
+            [this] { Proved([this] { eProduktyFiltrChange(); }); });
     connect(eFiltrVyzadujePas, &QCheckBox::stateChanged, this,
             [this] { Proved([this] { eProduktyFiltrChange(); }); });
     connect(eProduktyFiltr, &QLineEdit::returnPressed, grProdukty, [this] { grProdukty->setFocus(); });
@@ -56,11 +47,14 @@ void TMainForm::PripojPanely() {
     connect(grObjednavky, &tMrizka::ZmenaRadku, this, [this] { Proved([this] { grObjednavkyClick(); }); });
     connect(grObjednavky, &tMrizka::KlikNaTitulek, this,
             [this](int aSloupec) { Proved([this, aSloupec] { grObjednavkyFixedCellClick(aSloupec); }); });
-    connect(grPolozky, &QAbstractItemView::doubleClicked, this, [this] { Proved([this] { NajdiPolozkuVProduktech(); }); });
+    connect(grPolozky, &QAbstractItemView::doubleClicked, this,
+            [this] { Proved([this] { NajdiPolozkuVProduktech(); }); });
     connect(grProdukty, &QAbstractItemView::doubleClicked, this,
             [this] { Proved([this] { aProduktyVlastnostiExecute(); }); });
-    connect(aStahnoutProdukty, &QAction::triggered, this, [this] { Proved([this] { aStahnoutProduktyExecute(); }); });
-    connect(aObjednavkyAktualizovat, &QAction::triggered, this, [this] { Proved([this] { AktualizujObjednavky(true); }); });
+    connect(aStahnoutProdukty, &QAction::triggered, this,
+            [this] { Proved([this] { aStahnoutProduktyExecute(); }); });
+    connect(aObjednavkyAktualizovat, &QAction::triggered, this,
+            [this] { Proved([this] { AktualizujObjednavky(true); }); });
     connect(aObjednavkyNacistZeZalohy, &QAction::triggered, this,
             [this] { Proved([this] { AktualizujObjednavky(false); }); });
     connect(aNajdiPolozkuObjednavkyVProduktech, &QAction::triggered, this,
@@ -122,7 +116,7 @@ void TMainForm::OznacProdukt(const QString& aProduktId) {
 
 void TMainForm::FiltrujProdukty() {
     if (fProduktyIface)
-        fProduktyIface->AplikujFiltr(Orizni(eProduktyFiltr->text()), &fProduktyVybrane);
+        fProduktyIface->AplikujFiltr(OrizniText(eProduktyFiltr->text()), &fProduktyVybrane);
     else
         fProduktyVybrane.clear();
     Qt::CheckState stav = eFiltrVyzadujePas->checkState();
@@ -216,7 +210,7 @@ void TMainForm::FiltrujObjednavky() {
     int s = fObjednavkaOznacenaIface ? fObjednavkaOznacenaIface->DejIdObjednavky() : -1;
     int radek = grObjednavky->currentIndex().isValid() ? grObjednavky->currentIndex().row() : 0;
     if (fObjednavkyIface)
-        fObjednavkyIface->AplikujFiltr(Orizni(eObjednavkyFiltr->text()), &fObjednavkyVybrane);
+        fObjednavkyIface->AplikujFiltr(OrizniText(eObjednavkyFiltr->text()), &fObjednavkyVybrane);
     else
         fObjednavkyVybrane.clear();
     grObjednavky->setUpdatesEnabled(false);
@@ -225,7 +219,8 @@ void TMainForm::FiltrujObjednavky() {
         NastavRadkyObjednavek();
         qsizetype i = s >= 0 ? fObjednavkyVybrane.indexOf(s) : -1;
         // The shown order stays current; otherwise the row keeps its position as far as it can.
-        grObjednavky->NastavAktualniRadek(i >= 0 ? int(i) : std::min(radek, fModelObjednavky->rowCount() - 1));
+        grObjednavky->NastavAktualniRadek(i >= 0 ? int(i)
+                                                 : std::min(radek, fModelObjednavky->rowCount() - 1));
     }
     grObjednavky->setUpdatesEnabled(true);
     // The items grid follows the order under the current row.

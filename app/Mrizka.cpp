@@ -11,7 +11,9 @@ int tMrizkaModel::rowCount(const QModelIndex& aRodic) const {
     return aRodic.isValid() ? 0 : std::max(1, PocetRadku());
 }
 
-int tMrizkaModel::columnCount(const QModelIndex& aRodic) const { return aRodic.isValid() ? 0 : PocetSloupcu(); }
+int tMrizkaModel::columnCount(const QModelIndex& aRodic) const {
+    return aRodic.isValid() ? 0 : PocetSloupcu();
+}
 
 QVariant tMrizkaModel::headerData(int aSekce, Qt::Orientation aSmer, int aRole) const {
     if (aSmer != Qt::Horizontal || aSekce < 0 || aSekce >= PocetSloupcu())
@@ -188,17 +190,22 @@ void tMrizka::setModel(QAbstractItemModel* aModel) {
     QTableView::setModel(aModel);
     fModel = qobject_cast<tMrizkaModel*>(aModel);
     if (selectionModel())
-        connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { emit ZmenaRadku(); });
+        connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this] { emit ZmenaRadku(); });
 }
 
-int tMrizka::PixeluNaPalec() const { return logicalDpiX(); }
+int tMrizka::PixeluNaPalec() const {
+    return logicalDpiX();
+}
 
 int tMrizka::Pixely(int aPixely96, int aPixeluNaPalec) {
     int procenta = static_cast<int>(std::lround(aPixeluNaPalec * 100.0 / 96.0));
     return static_cast<int>(std::lround(aPixely96 * procenta / 100.0));
 }
 
-int tMrizka::Pixely(int aPixely96) const { return Pixely(aPixely96, PixeluNaPalec()); }
+int tMrizka::Pixely(int aPixely96) const {
+    return Pixely(aPixely96, PixeluNaPalec());
+}
 
 void tMrizka::NastavSirky(const QList<int>& aSirky96) {
     for (int i = 0; i < aSirky96.size() && model() && i < model()->columnCount(); ++i)

@@ -11,16 +11,22 @@ namespace {
 using M = tBunka::tMistoIkony;
 
 const QStringList kTitulkyObjednavek = {
-    QStringLiteral("ID"),     QStringLiteral("F"),     QStringLiteral("Faktura"),
+    QStringLiteral("ID"),         QStringLiteral("F"),      QStringLiteral("Faktura"),
     QStringLiteral("Číslo obj."), QStringLiteral("Status"), QStringLiteral("Jméno odběratele"),
-    QStringLiteral("Ulice"),  QStringLiteral("PSČ"),   QStringLiteral("Město"),
-    QStringLiteral("Vytvořeno"), QStringLiteral("Firma"), QStringLiteral("E-mail")};
+    QStringLiteral("Ulice"),      QStringLiteral("PSČ"),    QStringLiteral("Město"),
+    QStringLiteral("Vytvořeno"),  QStringLiteral("Firma"),  QStringLiteral("E-mail")};
 
-const QStringList kTitulkyPolozek = {
-    QStringLiteral("Množství"),   QStringLiteral("Název 1 produktu"), QStringLiteral("Název 2 produktu"),
-    QStringLiteral("Pas"),        QStringLiteral("ID"),               QStringLiteral("Cena malo"),
-    QStringLiteral("Cena velko"), QStringLiteral("Země"),             QStringLiteral("Kód"),
-    QStringLiteral("Název pro pas"), QStringLiteral("Kategorie")};
+const QStringList kTitulkyPolozek = {QStringLiteral("Množství"),
+                                     QStringLiteral("Název 1 produktu"),
+                                     QStringLiteral("Název 2 produktu"),
+                                     QStringLiteral("Pas"),
+                                     QStringLiteral("ID"),
+                                     QStringLiteral("Cena malo"),
+                                     QStringLiteral("Cena velko"),
+                                     QStringLiteral("Země"),
+                                     QStringLiteral("Kód"),
+                                     QStringLiteral("Název pro pas"),
+                                     QStringLiteral("Kategorie")};
 
 tBunka Text(QString aText, bool aVpravo = false) {
     tBunka b;
@@ -49,9 +55,13 @@ QString TextVytvoreni(const tDateTime& aKdy) {
 
 tModelObjednavek::tModelObjednavek(TMainForm& aOkno) : tMrizkaModel(&aOkno), fOkno(aOkno) {}
 
-int tModelObjednavek::PocetRadku() const { return static_cast<int>(fOkno.fObjednavkyVybrane.size()); }
+int tModelObjednavek::PocetRadku() const {
+    return static_cast<int>(fOkno.fObjednavkyVybrane.size());
+}
 
-int tModelObjednavek::PocetSloupcu() const { return static_cast<int>(kTitulkyObjednavek.size()); }
+int tModelObjednavek::PocetSloupcu() const {
+    return static_cast<int>(kTitulkyObjednavek.size());
+}
 
 tBunka tModelObjednavek::Titulek(int aSloupec) const {
     tBunka b = Text(kTitulkyObjednavek.value(aSloupec), aSloupec == 0);
@@ -106,10 +116,13 @@ int tModelPolozek::PocetRadku() const {
     return fOkno.fObjednavkaOznacenaIface ? fOkno.fObjednavkaOznacenaIface->DejPocetRadku() : 0;
 }
 
-int tModelPolozek::PocetSloupcu() const { return static_cast<int>(kTitulkyPolozek.size()); }
+int tModelPolozek::PocetSloupcu() const {
+    return static_cast<int>(kTitulkyPolozek.size());
+}
 
 tBunka tModelPolozek::Titulek(int aSloupec) const {
-    tBunka b = Text(kTitulkyPolozek.value(aSloupec), aSloupec == 0 || aSloupec == 4 || aSloupec == 5 || aSloupec == 6);
+    tBunka b = Text(kTitulkyPolozek.value(aSloupec),
+                    aSloupec == 0 || aSloupec == 4 || aSloupec == 5 || aSloupec == 6);
     b.fPevna = true;
     return b;
 }
@@ -121,8 +134,9 @@ tBunka tModelPolozek::Bunka(int aRadek, int aSloupec) const {
     IRadekObjednavky* r = o->DejRadek(aRadek);
     if (!r)
         return {};
-    IProdukt* p = fOkno.fProduktyIface ? fOkno.fProduktyIface->DejProduktIface(r->DejIdProduktu(), r->DejNazev1())
-                                       : nullptr;
+    IProdukt* p = fOkno.fProduktyIface
+                      ? fOkno.fProduktyIface->DejProduktIface(r->DejIdProduktu(), r->DejNazev1())
+                      : nullptr;
     const tProduktVlastnosti* v = fOkno.fProduktyVlastnosti.DejVlastnosti(r->DejIdProduktu());
     switch (aSloupec) {
     case 0:
@@ -164,9 +178,13 @@ tBunka tModelPolozek::Bunka(int aRadek, int aSloupec) const {
 
 tModelProduktu::tModelProduktu(TMainForm& aOkno) : tMrizkaModel(&aOkno), fOkno(aOkno) {}
 
-int tModelProduktu::PocetRadku() const { return static_cast<int>(fOkno.fProduktyVybrane.size()); }
+int tModelProduktu::PocetRadku() const {
+    return static_cast<int>(fOkno.fProduktyVybrane.size());
+}
 
-int tModelProduktu::PocetSloupcu() const { return fPocetSloupcu; }
+int tModelProduktu::PocetSloupcu() const {
+    return fPocetSloupcu;
+}
 
 tBunka tModelProduktu::Titulek(int aSloupec) const {
     if (!fOkno.fProduktyIface)

@@ -33,7 +33,9 @@ bool NajdiOknoAplikace(const QString& aTridaOkna, bool aAktivovat) {
     return true;
 }
 
-bool JedinaInstance(bool aAktivovat) { return !NajdiOknoAplikace(JmenoZnackyAplikace(), aAktivovat); }
+bool JedinaInstance(bool aAktivovat) {
+    return !NajdiOknoAplikace(JmenoZnackyAplikace(), aAktivovat);
+}
 
 tZnackaAplikace::tZnackaAplikace(QWidget* aOkno, const QString& aJmeno)
     : QObject(aOkno), fOkno(aOkno), fServer(new QLocalServer(this)) {
@@ -47,7 +49,9 @@ tZnackaAplikace::tZnackaAplikace(QWidget* aOkno, const QString& aJmeno)
     connect(fServer, &QLocalServer::newConnection, this, &tZnackaAplikace::Pripojeni);
 }
 
-bool tZnackaAplikace::Registrovana() const { return fServer->isListening(); }
+bool tZnackaAplikace::Registrovana() const {
+    return fServer->isListening();
+}
 
 void tZnackaAplikace::Pripojeni() {
     while (QLocalSocket* s = fServer->nextPendingConnection()) {

@@ -1,5 +1,5 @@
-#include "app/DM_Main.h"
 #include "app/Main.h"
+#include "app/DM_Main.h"
 #include "app/SingleInstance.h"
 #include "config/ConfigUtil.h"
 #include "connectors/Registrace.h"
@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(TMainForm::kNazevProduktu);
     QApplication::setApplicationDisplayName(TMainForm::kNazevProduktu);
     QFont pismo;
-    pismo.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    pismo.setFamilies(
+        {QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     pismo.setPointSize(9);
     QApplication::setFont(pismo);
 

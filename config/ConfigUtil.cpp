@@ -2,6 +2,7 @@
 
 #include "core/Chyba.h"
 #include "core/Soubory.h"
+#include "core/Text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -89,7 +90,8 @@ public:
     void Zapis(const char* aSekce, const char* aKlic, const QString& aHodnota) {
         // One value is one line: a line break in a value would split it into a bogus key.
         QString jednoradkova = aHodnota;
-        jednoradkova.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        jednoradkova.replace(QLatin1Char('\r'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
         fIni.SetValue(aSekce, aKlic, jednoradkova.toUtf8().constData());
     }
     void Zapis(const char* aSekce, const char* aKlic, std::int32_t aHodnota) {
@@ -102,7 +104,8 @@ public:
     void Uloz() const {
         std::string out;
         if (fIni.Save(out, false) < 0)
-            throw tChyba(QStringLiteral("Nastavení nelze zapsat do souboru %1.").arg(QDir::toNativeSeparators(fCesta)));
+            throw tChyba(QStringLiteral("Nastavení nelze zapsat do souboru %1.")
+                             .arg(QDir::toNativeSeparators(fCesta)));
         UlozSouborAtomicky(fCesta, QByteArray::fromStdString(out));
     }
 
@@ -111,13 +114,19 @@ private:
     CSimpleIniA fIni;
 };
 
-std::string SekceSirek(std::int32_t aTyp) { return "cfg_" + std::to_string(aTyp); }
+std::string SekceSirek(std::int32_t aTyp) {
+    return "cfg_" + std::to_string(aTyp);
+}
 
 } // namespace
 
-tConfig::tConfig(const QString& aAppDir) : fZadanyAppDir(aAppDir) { Init(); }
+tConfig::tConfig(const QString& aAppDir) : fZadanyAppDir(aAppDir) {
+    Init();
+}
 
-tConfig::tConfig() : fZadanyAppDir(QCoreApplication::applicationDirPath()) { Init(); }
+tConfig::tConfig() : fZadanyAppDir(QCoreApplication::applicationDirPath()) {
+    Init();
+}
 
 void tConfig::Init() {
     AppDir = SeSeparatorem(fZadanyAppDir);
@@ -155,14 +164,7 @@ void tConfig::NactiIniSoubor() {
     FirmaDic = ini.Text(kMain, "FirmaDic", QString());
     FirmaRegCislo = ini.Text(kMain, "FirmaRegCislo", QString());
 
-    // Trim white space and control characters at both ends.
-    QString slozka = ArchivPasuSlozka;
-    qsizetype a = 0, b = slozka.size();
-    while (a < b && (slozka[a].isSpace() || slozka[a].category() == QChar::Other_Control))
-        ++a;
-    while (b > a && (slozka[b - 1].isSpace() || slozka[b - 1].category() == QChar::Other_Control))
-        --b;
-    slozka = slozka.mid(a, b - a);
+    QString slozka = OrizniText(ArchivPasuSlozka);
     if (slozka.isEmpty())
         slozka = DataDir + QStringLiteral("Pasy");
     ArchivPasuDir = SeSeparatorem(slozka);
@@ -222,7 +224,7 @@ void tConfig::ZapisSirkySloupcuDoIni() const {
 }
 
 void tConfig::NastavSirkySloupcuPodleGridu(const QList<int>* aSirkyVPixelech, int aPixeluNaPalec,
-                                          bool& aDosloKeZmene) {
+                                           bool& aDosloKeZmene) {
     aDosloKeZmene = false;
     if (!aSirkyVPixelech || aPixeluNaPalec <= 0)
         return;
@@ -240,6 +242,10 @@ tConfig& tConfig::Globalni() {
     return *gConfig;
 }
 
-bool tConfig::MaGlobalni() { return gConfig != nullptr; }
+bool tConfig::MaGlobalni() {
+    return gConfig != nullptr;
+}
 
-void tConfig::NastavGlobalni(tConfig* aConfig) { gConfig = aConfig; }
+void tConfig::NastavGlobalni(tConfig* aConfig) {
+    gConfig = aConfig;
+}

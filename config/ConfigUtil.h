@@ -21,7 +21,8 @@ public:
     void NactiSirkySloupcuZIni();
     void ZapisSirkySloupcuDoIni() const;
     // aSirkyVPixelech: the grid's current column widths in device pixels, or none when there is no grid.
-    void NastavSirkySloupcuPodleGridu(const QList<int>* aSirkyVPixelech, int aPixeluNaPalec, bool& aDosloKeZmene);
+    void NastavSirkySloupcuPodleGridu(const QList<int>* aSirkyVPixelech, int aPixeluNaPalec,
+                                      bool& aDosloKeZmene);
 
     QString CestaIni() const { return AppDir + QStringLiteral("Config.ini"); }
 
@@ -65,4 +66,6 @@ private:
 };
 
 // Shorthand for the process-wide settings.
-inline tConfig& Config() { return tConfig::Globalni(); }
+inline tConfig& Config() {
+    return tConfig::Globalni();
+}

@@ -14,14 +14,18 @@ QDateTime Hodiny::Ted() {
     return z ? z() : QDateTime::currentDateTime();
 }
 
-void Hodiny::NastavZdroj(std::function<QDateTime()> aZdroj) { Zdroj() = std::move(aZdroj); }
+void Hodiny::NastavZdroj(std::function<QDateTime()> aZdroj) {
+    Zdroj() = std::move(aZdroj);
+}
 
 std::mt19937& Nahoda::Generator() {
     static std::mt19937 generator(5489u);
     return generator;
 }
 
-void Nahoda::Inicializuj(std::uint32_t aZaklad) { Generator().seed(aZaklad); }
+void Nahoda::Inicializuj(std::uint32_t aZaklad) {
+    Generator().seed(aZaklad);
+}
 
 void Nahoda::InicializujZHodin() {
     auto t = std::chrono::high_resolution_clock::now().time_since_epoch().count();

@@ -34,18 +34,26 @@ tStav& Stav() {
 
 } // namespace
 
-QLocale Lokalizace::Locale() { return Stav().locale; }
+QLocale Lokalizace::Locale() {
+    return Stav().locale;
+}
 
 void Lokalizace::NastavLocale(const QLocale& aLocale) {
     Stav().locale = aLocale;
     Stav().collator.reset();
 }
 
-int Lokalizace::PorovnejText(const QString& a, const QString& b) { return Stav().Collator().compare(a, b); }
+int Lokalizace::PorovnejText(const QString& a, const QString& b) {
+    return Stav().Collator().compare(a, b);
+}
 
-const QCollator& Lokalizace::Collator() { return Stav().Collator(); }
+const QCollator& Lokalizace::Collator() {
+    return Stav().Collator();
+}
 
-QString Lokalizace::NaVelka(const QString& aText) { return Stav().locale.toUpper(aText); }
+QString Lokalizace::NaVelka(const QString& aText) {
+    return Stav().locale.toUpper(aText);
+}
 
 QString Lokalizace::FormatCena(const tCurrency& aHodnota) {
     return Stav().locale.toString(aHodnota.ToDouble(), 'f', 2);
@@ -56,7 +64,9 @@ QString Lokalizace::FormatMnozstvi(const tCurrency& aHodnota) {
     return plain.replace('.', Stav().locale.decimalPoint());
 }
 
-QString Lokalizace::KratkeDatum(const QDate& aDatum) { return Stav().locale.toString(aDatum, QLocale::ShortFormat); }
+QString Lokalizace::KratkeDatum(const QDate& aDatum) {
+    return Stav().locale.toString(aDatum, QLocale::ShortFormat);
+}
 
 QString Lokalizace::DlouhyCas(const QTime& aCas) {
     // Qt's long time format carries the time zone ("t"); the regional long time does not.

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDate>
-#include <QTime>
 #include <QCollator>
+#include <QDate>
 #include <QLocale>
 #include <QString>
+#include <QTime>
 
 class tCurrency;
 

@@ -67,10 +67,12 @@ QByteArray ZakodujText(const QString& aText, tKodovani aPreferovane, tKodovani* 
 QByteArray NactiSoubor(const QString& aCesta) {
     QFile f(aCesta);
     if (!f.open(QIODevice::ReadOnly))
-        throw tChyba(QStringLiteral("Soubor %1 nelze otevřít: %2").arg(QDir::toNativeSeparators(aCesta), f.errorString()));
+        throw tChyba(QStringLiteral("Soubor %1 nelze otevřít: %2")
+                         .arg(QDir::toNativeSeparators(aCesta), f.errorString()));
     QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        throw tChyba(QStringLiteral("Soubor %1 nelze přečíst: %2").arg(QDir::toNativeSeparators(aCesta), f.errorString()));
+        throw tChyba(QStringLiteral("Soubor %1 nelze přečíst: %2")
+                         .arg(QDir::toNativeSeparators(aCesta), f.errorString()));
     return data;
 }
 
@@ -79,7 +81,8 @@ void UlozSouborAtomicky(const QString& aCesta, const QByteArray& aData) {
     QDir().mkpath(info.absolutePath());
     QSaveFile f(aCesta);
     auto chyba = [&](const QString& aDuvod) {
-        return tChyba(QStringLiteral("Soubor %1 nelze uložit: %2").arg(QDir::toNativeSeparators(aCesta), aDuvod));
+        return tChyba(
+            QStringLiteral("Soubor %1 nelze uložit: %2").arg(QDir::toNativeSeparators(aCesta), aDuvod));
     };
     if (!f.open(QIODevice::WriteOnly))
         throw chyba(f.errorString());

@@ -3,13 +3,12 @@
 // Small text helpers of the passport data files.
 
 #include "core/Soubory.h"
+#include "core/Text.h"
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
-// Removes every character up to U+0020 (spaces, tabs, control characters) from both ends.
-QString OrizniText(QStringView aText);
 
 // Lines ended by CR LF, LF or CR; a line break at the very end starts no further line.
 QStringList RozdelNaRadky(const QString& aText);

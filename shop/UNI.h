@@ -36,8 +36,8 @@ struct tBunkaProduktu {
 
     QString fText;
     bool fZarovnatVpravo = false;
-    bool fPevna = false;        // caption row or column: painted in the grid's fixed colour
-    int fIkona = -1;            // index into the shared image list, -1 none
+    bool fPevna = false; // caption row or column: painted in the grid's fixed colour
+    int fIkona = -1;     // index into the shared image list, -1 none
     tMistoIkony fMistoIkony = tMistoIkony::Zadne;
 
     bool operator==(const tBunkaProduktu&) const = default;
@@ -122,8 +122,7 @@ public:
 };
 
 // Interface query: the view of an object that implements the interface, else none.
-template <class I>
-I* DejIface(tEshopObjekt* aObjekt) {
+template <class I> I* DejIface(tEshopObjekt* aObjekt) {
     return dynamic_cast<I*>(aObjekt);
 }
 
@@ -165,7 +164,8 @@ struct tFiltrProduktu {
     // The common match: everything passes without a filter; "#n" picks the product whose id is n
     // in decimal; otherwise the upper-cased text equals the upper-cased id or occurs in one of
     // the upper-cased texts (an empty text occurs nowhere).
-    bool Vyhovuje(const QString& aId, const QString& aIdVelke, std::initializer_list<QStringView> aVelkeTexty) const;
+    bool Vyhovuje(const QString& aId, const QString& aIdVelke,
+                  std::initializer_list<QStringView> aVelkeTexty) const;
 };
 tFiltrProduktu RozeberFiltrProduktu(const QString& aValue);
 

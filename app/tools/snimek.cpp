@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     QFont pismo;
-    pismo.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    pismo.setFamilies(
+        {QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     pismo.setPointSize(9);
     QApplication::setFont(pismo);
 

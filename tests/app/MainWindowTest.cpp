@@ -1,3 +1,4 @@
+#include "OknoTestUtil.h"
 #include "app/Main.h"
 #include "app/Mrizka.h"
 #include "app/SingleInstance.h"
@@ -23,32 +24,6 @@ public:
     bool PouzivatCislaFaktur() const override { return true; }
     bool PouzivatCislaObjednavek() const override { return false; }
     bool PouzivatStatus() const override { return false; }
-};
-
-struct tOkno {
-    tTestDir dir;
-    tConfig config{dir.Cesta()};
-    tRegistrovaneEshopy registr;
-    std::unique_ptr<TMainForm> okno;
-
-    explicit tOkno(const QByteArray& aIni = {}) {
-        if (!aIni.isEmpty())
-            dir.Zapis("Config.ini", aIni);
-        config.NactiIniSoubor();
-        config.NactiSirkySloupcuZIni();
-        tConfig::NastavGlobalni(&config);
-    }
-    ~tOkno() {
-        okno.reset();
-        tConfig::NastavGlobalni(nullptr);
-    }
-    TMainForm& Ukaz() {
-        okno = std::make_unique<TMainForm>(config, registr);
-        okno->show();
-        QApplication::setActiveWindow(okno.get());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
-        return *okno;
-    }
 };
 
 TEST(HlavniOkno, UnregisteredShopTypeRunsWithoutAShop) {

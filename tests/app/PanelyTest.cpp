@@ -1,6 +1,7 @@
+#include "app/Panely.h"
+#include "OknoTestUtil.h"
 #include "app/Main.h"
 #include "app/Mrizka.h"
-#include "app/Panely.h"
 #include "config/ConfigUtil.h"
 #include "support/StubEshop.h"
 #include "support/TestUtil.h"
@@ -17,39 +18,24 @@ namespace {
 constexpr int kTyp = 5;
 
 struct tPanely : ::testing::Test {
-    tTestDir dir;
-    tConfig config{dir.Cesta()};
-    tRegistrovaneEshopy registr;
+    tOkno fOkno{"[Main]\nTypEshopu=5\n"};
+    tTestDir& dir = fOkno.dir;
+    tConfig& config = fOkno.config;
     bool fBezObjednavek = false;
     tStubEshop eshop{"Školka", NaplnUkazkoveProdukty, [this](tStubObjednavky& o) {
                          if (!fBezObjednavek)
                              NaplnUkazkoveObjednavky(o);
                      }};
-    std::unique_ptr<TMainForm> okno;
 
-    void SetUp() override {
-        dir.Zapis("Config.ini", "[Main]\nTypEshopu=5\n");
-        config.NactiIniSoubor();
-        config.NactiSirkySloupcuZIni();
-        tConfig::NastavGlobalni(&config);
-        registr.Registruj(kTyp, &eshop);
-    }
-    void TearDown() override {
-        okno.reset();
-        tConfig::NastavGlobalni(nullptr);
-    }
-    TMainForm& Ukaz() {
-        okno = std::make_unique<TMainForm>(config, registr);
-        okno->show();
-        QApplication::setActiveWindow(okno.get());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
-        return *okno;
-    }
-    tStubObjednavky& Objednavky() { return dynamic_cast<tStubObjednavky&>(*okno->fObjednavky); }
-    tStubProdukty& Produkty() { return dynamic_cast<tStubProdukty&>(*okno->fProdukty); }
+    void SetUp() override { fOkno.registr.Registruj(kTyp, &eshop); }
+    TMainForm& Ukaz() { return fOkno.Ukaz(); }
+    tStubObjednavky& Objednavky() { return dynamic_cast<tStubObjednavky&>(*fOkno.okno->fObjednavky); }
+    tStubProdukty& Produkty() { return dynamic_cast<tStubProdukty&>(*fOkno.okno->fProdukty); }
 
     static QString Text(tMrizka* g, int r, int c) { return g->Model()->Bunka(r, c).fText; }
-    static QList<int> Ids(TMainForm& w) { return QList<int>(w.fObjednavkyVybrane.begin(), w.fObjednavkyVybrane.end()); }
+    static QList<int> Ids(TMainForm& w) {
+        return QList<int>(w.fObjednavkyVybrane.begin(), w.fObjednavkyVybrane.end());
+    }
 };
 
 TEST_F(tPanely, EmptyOrderListShowsOneEmptyRow) {
@@ -59,7 +45,8 @@ TEST_F(tPanely, EmptyOrderListShowsOneEmptyRow) {
     EXPECT_EQ(w.DejIdOznaceneObjednavky(), -1);
     EXPECT_EQ(w.grPolozky->model()->rowCount(), 1);
     EXPECT_TRUE(Text(w.grObjednavky, 0, 0).isEmpty());
-    for (QAction* a : {w.aVytisknoutPasy, w.aExportPasuDoPdf, w.aOdeslaniPasuEmailem, w.aNajdiPolozkuObjednavkyVProduktech})
+    for (QAction* a : {w.aVytisknoutPasy, w.aExportPasuDoPdf, w.aOdeslaniPasuEmailem,
+                       w.aNajdiPolozkuObjednavkyVProduktech})
         EXPECT_FALSE(a->isEnabled());
     EXPECT_EQ(w.grObjednavky->SloupecSipky(), 0);
     EXPECT_TRUE(w.grObjednavky->SipkaSestupne());

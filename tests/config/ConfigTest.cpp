@@ -40,13 +40,20 @@ struct tPripad {
 };
 
 QString Pole(const tConfig& c, const QString& aPole) {
-    if (aPole == "PocetObjednavek") return QString::number(c.PocetObjednavek);
-    if (aPole == "StahovatPocetDni") return QString::number(c.StahovatPocetDni);
-    if (aPole == "BarevneLogoEu") return c.BarevneLogoEu ? "true" : "false";
-    if (aPole == "StdZemePuvodu") return c.StdZemePuvodu;
-    if (aPole == "ArchivPasuDir") return c.ArchivPasuDir;
-    if (aPole == "TypEshopu") return QString::number(c.TypEshopu);
-    if (aPole == "FirmaJmeno") return c.FirmaJmeno;
+    if (aPole == "PocetObjednavek")
+        return QString::number(c.PocetObjednavek);
+    if (aPole == "StahovatPocetDni")
+        return QString::number(c.StahovatPocetDni);
+    if (aPole == "BarevneLogoEu")
+        return c.BarevneLogoEu ? "true" : "false";
+    if (aPole == "StdZemePuvodu")
+        return c.StdZemePuvodu;
+    if (aPole == "ArchivPasuDir")
+        return c.ArchivPasuDir;
+    if (aPole == "TypEshopu")
+        return QString::number(c.TypEshopu);
+    if (aPole == "FirmaJmeno")
+        return c.FirmaJmeno;
     return "?";
 }
 
@@ -102,7 +109,8 @@ TEST(Config, RewriteKeepsUnknownSectionsKeysAndComments) {
     QString text = QString::fromUtf8(dir.Precti("Config.ini"));
     for (const char* s : {"; nastavení pobočky", "; typ obchodu", "MojeVec", "[Jine]", "Klic", "Sirka_5"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
-    EXPECT_TRUE(text.contains("PocetObjednavek = 0") || text.contains("PocetObjednavek=0")) << text.toStdString();
+    EXPECT_TRUE(text.contains("PocetObjednavek = 0") || text.contains("PocetObjednavek=0"))
+        << text.toStdString();
 
     tConfig znovu = Nacti(dir);
     EXPECT_EQ(znovu.FirmaJmeno, "Školka Šťastný");
@@ -117,12 +125,31 @@ TEST(Config, WritesEveryMainKeyInOrder) {
     c.NactiIniSoubor();
     c.ZapisDoIniSouboru();
     QString text = QString::fromUtf8(dir.Precti("Config.ini"));
-    const char* klice[] = {"TypEshopu", "BarevneLogoEu", "JenRody", "PocetObjednavek", "StahovatPocetDni",
-                           "PriAktualizaciObjednavekMazatCache", "ArchivPasuSlozka", "PoSpusteniMaximalizovat",
-                           "ParametrLatinskyNazev", "UpravitKodyZboziDleHeureky", "ProduktyUrl", "ObjednavkyUrl",
-                           "ApiServer", "ApiKey", "Username", "Password", "StdZemePuvodu",
-                           "StdKodVysledovatelnosti", "FirmaJmeno", "FirmaUlice", "FirmaPsc", "FirmaMesto",
-                           "FirmaIco", "FirmaDic", "FirmaRegCislo"};
+    const char* klice[] = {"TypEshopu",
+                           "BarevneLogoEu",
+                           "JenRody",
+                           "PocetObjednavek",
+                           "StahovatPocetDni",
+                           "PriAktualizaciObjednavekMazatCache",
+                           "ArchivPasuSlozka",
+                           "PoSpusteniMaximalizovat",
+                           "ParametrLatinskyNazev",
+                           "UpravitKodyZboziDleHeureky",
+                           "ProduktyUrl",
+                           "ObjednavkyUrl",
+                           "ApiServer",
+                           "ApiKey",
+                           "Username",
+                           "Password",
+                           "StdZemePuvodu",
+                           "StdKodVysledovatelnosti",
+                           "FirmaJmeno",
+                           "FirmaUlice",
+                           "FirmaPsc",
+                           "FirmaMesto",
+                           "FirmaIco",
+                           "FirmaDic",
+                           "FirmaRegCislo"};
     qsizetype pos = -1;
     for (const char* k : klice) {
         qsizetype p = text.indexOf(QString(k) + " =");

@@ -12,8 +12,8 @@ TEST(Currency, RoundsHalfToEvenAtFourDecimals) {
     struct {
         double vstup;
         std::int64_t raw;
-    } pripady[] = {{1.5, 15000}, {0.00005, 0}, {0.00015, 2}, {0.00025, 2}, {-0.00015, -2},
-                   {123.45678, 1234568}, {2279.0, 22790000}, {0.1 + 0.2, 3000}};
+    } pripady[] = {{1.5, 15000},   {0.00005, 0},         {0.00015, 2},       {0.00025, 2},
+                   {-0.00015, -2}, {123.45678, 1234568}, {2279.0, 22790000}, {0.1 + 0.2, 3000}};
     for (auto p : pripady)
         EXPECT_EQ(tCurrency::FromDouble(p.vstup).Raw(), p.raw) << p.vstup;
 }

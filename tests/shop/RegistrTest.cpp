@@ -39,8 +39,8 @@ TEST(Filtr, ProductsFilterNumberAndText) {
         QString text;
         int cislo;
     } pripady[] = {
-        {"", "", -1},        {"#15", "", 15},     {"15", "15", 15}, {"#", "", -1},
-        {"#abc", "", -1},    {"jedle", "jedle", -1}, {"#-3", "", -3}, {" 7 ", " 7 ", 7},
+        {"", "", -1},     {"#15", "", 15},        {"15", "15", 15}, {"#", "", -1},
+        {"#abc", "", -1}, {"jedle", "jedle", -1}, {"#-3", "", -3},  {" 7 ", " 7 ", 7},
     };
     for (const auto& p : pripady) {
         auto f = RozeberFiltrProduktu(p.vstup);
