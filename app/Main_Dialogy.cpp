@@ -1,8 +1,10 @@
 // The main window's dialog actions: settings, product properties, categories without passports.
 #include "app/Main.h"
 
+#include "app/KategorieBezPasu.h"
 #include "app/Mrizka.h"
 #include "app/Nastaveni.h"
+#include "app/ProduktVlastnosti.h"
 #include "config/ConfigUtil.h"
 
 namespace {
@@ -26,6 +28,14 @@ void ZobrazPouzivane(tMrizka* aGrid, bool aPouzivat, const tVolitelnySloupec (&a
             aGrid->setColumnWidth(s.fSloupec, aGrid->Pixely(s.fSirka));
         }
     }
+}
+
+// The catalogue's product under the products grid's cursor, or none.
+IProdukt* OznacenyProdukt(TMainForm& aOkno) {
+    QString id = aOkno.DejIdOznacenehoProduktu();
+    if (id.isEmpty() || !aOkno.fProduktyIface)
+        return nullptr;
+    return aOkno.fProduktyIface->DejProduktIface(id, QString());
 }
 
 } // namespace
@@ -68,8 +78,54 @@ void TMainForm::aNastaveniExecute() {
     AktualizujAkce();
 }
 
-void TMainForm::aProduktyVlastnostiExecute() {}
+void TMainForm::aProduktyVlastnostiExecute() {
+    if (!aProduktyVlastnosti->isEnabled())
+        return;
+    IProdukt* produkt = OznacenyProdukt(*this);
+    if (!produkt)
+        return;
+    const QString id = DejIdOznacenehoProduktu();
+    TProduktVlastnostiForm dialog(this);
+    dialog.Nastav(id, produkt->DejNazev1Produktu(), produkt->DejNazev2Produktu(), produkt->DejNazevProPas());
+    if (const tProduktVlastnosti* v = fProduktyVlastnosti.DejVlastnosti(id)) {
+        dialog.vyb_ZemePuvodu = v->ZemePuvodu();
+        dialog.vyb_KodVysledovatelnosti = v->KodVysledovatelnosti();
+        dialog.vyb_Pas = v->Pas();
+        dialog.vyb_SkodliveOrganismy = v->SkodliveOrganismy();
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    fProduktyVlastnosti.ZapisVlastnosti(id, dialog.vyb_ZemePuvodu, dialog.vyb_KodVysledovatelnosti,
+                                        dialog.vyb_SkodliveOrganismy, dialog.vyb_Pas);
+    UlozVlastnostiProduktu();
+    grProdukty->Model()->Prekresli();
+    grPolozky->Model()->Prekresli();
+}
 
-void TMainForm::aKategorieBezPasuExecute() {}
+void TMainForm::aKategorieBezPasuExecute() {
+    UpravKategorieBezPasu(QString());
+}
 
-void TMainForm::aPridatKategoriiBezPasuExecute() {}
+void TMainForm::aPridatKategoriiBezPasuExecute() {
+    if (!aPridatKategoriiBezPasu->isEnabled())
+        return;
+    IProdukt* produkt = OznacenyProdukt(*this);
+    if (produkt && !produkt->DejNazevKategorie().isEmpty())
+        UpravKategorieBezPasu(produkt->DejNazevKategorie());
+}
+
+void TMainForm::UpravKategorieBezPasu(const QString& aKategorie) {
+    tPresypaciHodiny hodiny;
+    TKategorieBezPasuForm dialog(fConfig, this);
+    dialog.PridejKategorii(aKategorie);
+    int vysledek;
+    {
+        tNormalniKurzor kurzor;
+        vysledek = dialog.exec();
+    }
+    if (vysledek != QDialog::Accepted)
+        return;
+    NactiKategorieBezPasu();
+    grProdukty->Model()->Prekresli();
+    grPolozky->Model()->Prekresli();
+}

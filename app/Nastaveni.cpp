@@ -3,6 +3,7 @@
 #include "app/DM_Main.h"
 #include "config/ConfigUtil.h"
 #include "core/Lokalizace.h"
+#include "passport/TextUtil.h"
 #include "shop/UNI.h"
 
 #include <QAction>
@@ -397,12 +398,12 @@ void TNastaveniForm::UlozDoKonfigurace() {
     fConfig.StdKodVysledovatelnosti = eStdKodVysledovatelnosti->text();
     fConfig.ArchivPasuSlozka = eArchivPasuSlozka->text();
     fConfig.PoSpusteniMaximalizovat = ePoSpusteniMaximalizovat->isChecked();
-    fConfig.ParametrLatinskyNazev = OrizniOkraje(eParametrLatinskyNazev->text());
+    fConfig.ParametrLatinskyNazev = OrizniText(eParametrLatinskyNazev->text());
     fConfig.UpravitKodyZboziDleHeureky = eUpravitKodyZboziDleHeureky->isChecked();
 }
 
 void TNastaveniForm::aVybratSlozkuExecute() {
-    QString slozka = fVyberSlozky(this, OrizniOkraje(eArchivPasuSlozka->text()));
+    QString slozka = fVyberSlozky(this, OrizniText(eArchivPasuSlozka->text()));
     if (!slozka.isEmpty())
         eArchivPasuSlozka->setText(QDir::toNativeSeparators(slozka));
 }

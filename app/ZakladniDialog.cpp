@@ -66,12 +66,3 @@ tNormalniKurzor::tNormalniKurzor() {
 tNormalniKurzor::~tNormalniKurzor() {
     QApplication::restoreOverrideCursor();
 }
-
-QString OrizniOkraje(const QString& aText) {
-    qsizetype a = 0, b = aText.size();
-    while (a < b && aText[a].unicode() <= 0x20)
-        ++a;
-    while (b > a && aText[b - 1].unicode() <= 0x20)
-        --b;
-    return aText.mid(a, b - a);
-}

@@ -38,6 +38,3 @@ public:
     tNormalniKurzor(const tNormalniKurzor&) = delete;
     tNormalniKurzor& operator=(const tNormalniKurzor&) = delete;
 };
-
-// Removes every character up to U+0020 (spaces, tabs, control characters) from both ends.
-QString OrizniOkraje(const QString& aText);

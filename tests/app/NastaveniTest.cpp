@@ -23,10 +23,7 @@ using tNastaveni = std::function<void(TNastaveniForm&)>;
 
 // Opens the settings from the window, lets aAkce work on the dialog, returns whether it opened.
 bool OtevriNastaveni(TMainForm& w, tNastaveni aAkce) {
-    bool otevreno = false;
-    PriOtevreni<TNastaveniForm>(aAkce, &otevreno);
-    w.aNastaveni->trigger();
-    return otevreno;
+    return PriOtevreni<TNastaveniForm>([&] { w.aNastaveni->trigger(); }, aAkce);
 }
 
 void Potvrd(TNastaveniForm& d) {
@@ -290,15 +287,18 @@ TEST(Nastaveni, FailedWriteKeepsTheSettingsTheWindowRunsOn) {
     QFile::remove(t.dir.Soubor("Config.ini"));
     ASSERT_TRUE(QDir(t.dir.Cesta()).mkdir("Config.ini"));
     QString chyba;
-    PriOtevreni<QMessageBox>([&](QMessageBox& m) {
-        chyba = m.text();
-        m.accept();
-    });
-    ASSERT_TRUE(OtevriNastaveni(w, [](TNastaveniForm& d) {
-        d.eTypEshopu->setCurrentIndex(d.eTypEshopu->findData(6));
-        d.eFirmaJmeno->setText("Dvořák");
-        Potvrd(d);
-    }));
+    EXPECT_TRUE(PriOtevreni<QMessageBox>(
+        [&] {
+            EXPECT_TRUE(OtevriNastaveni(w, [](TNastaveniForm& d) {
+                d.eTypEshopu->setCurrentIndex(d.eTypEshopu->findData(6));
+                d.eFirmaJmeno->setText("Dvořák");
+                Potvrd(d);
+            }));
+        },
+        [&](QMessageBox& m) {
+            chyba = m.text();
+            m.accept();
+        }));
     EXPECT_FALSE(chyba.isEmpty());
     EXPECT_EQ(t.config.TypEshopu, 5);
     EXPECT_TRUE(t.config.FirmaJmeno.isEmpty());

@@ -140,28 +140,20 @@ struct tTestoveOkno {
     }
 };
 
-// Runs aAkce on the first visible modal dialog of type T from inside its exec(); aAkce
-// has to close it. A dialog left open is cancelled and fails the test; a dialog that
-// never opens leaves aOtevreno false.
-template <class T> void PriOtevreni(std::function<void(T&)> aAkce, bool* aOtevreno = nullptr) {
-    if (aOtevreno)
-        *aOtevreno = false;
-    auto* casovac = new QTimer();
-    auto pokusu = std::make_shared<int>(0);
-    casovac->setInterval(10);
-    QObject::connect(casovac, &QTimer::timeout, [casovac, aAkce, aOtevreno, pokusu] {
+// Runs aSpust, which opens a modal dialog, and aAkce on the first visible modal dialog of
+// type T from inside its exec(); aAkce has to close it (one left open is cancelled and fails
+// the test). Returns whether such a dialog opened.
+template <class T>
+bool PriOtevreni(const std::function<void()>& aSpust, const std::function<void(T&)>& aAkce) {
+    bool otevreno = false;
+    QTimer casovac;
+    casovac.setInterval(10);
+    QObject::connect(&casovac, &QTimer::timeout, [&] {
         auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible()) {
-            if (++*pokusu > 500) {
-                casovac->stop();
-                casovac->deleteLater();
-            }
+        if (!d || !d->isVisible())
             return;
-        }
-        casovac->stop();
-        casovac->deleteLater();
-        if (aOtevreno)
-            *aOtevreno = true;
+        casovac.stop();
+        otevreno = true;
         QPointer<T> hlidac(d);
         aAkce(*d);
         if (hlidac && hlidac->isVisible()) {
@@ -169,5 +161,7 @@ template <class T> void PriOtevreni(std::function<void(T&)> aAkce, bool* aOtevre
             hlidac->reject();
         }
     });
-    casovac->start();
+    casovac.start();
+    aSpust();
+    return otevreno;
 }
