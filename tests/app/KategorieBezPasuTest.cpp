@@ -1,5 +1,6 @@
 #include "app/KategorieBezPasu.h"
 #include "OknoTestUtil.h"
+#include "app/Mrizka.h"
 #include "config/ConfigUtil.h"
 #include "core/Soubory.h"
 
@@ -36,7 +37,7 @@ struct tSlozkaKategorii {
 };
 
 void Potvrd(TKategorieBezPasuForm& d) {
-    QTest::keyClick(d.windowHandle(), Qt::Key_F9);
+    Stiskni(d, Qt::Key_F9);
 }
 
 TEST(KategorieBezPasu, ProposedCategoryReplacesEveryCaseVariantAndGoesLast) {
@@ -114,7 +115,7 @@ TEST(KategorieBezPasu, CancelWritesNothingAlsoWithAProposal) {
             if (zpusob == 0)
                 d.btStorno->click();
             else if (zpusob == 1)
-                QTest::keyClick(d.windowHandle(), Qt::Key_Escape); // from inside the memo
+                Stiskni(d, Qt::Key_Escape); // from inside the memo
             else
                 d.close();
         });
@@ -212,6 +213,43 @@ TEST(KategorieBezPasu, WindowReloadsTheListOnlyAfterAConfirmedDialog) {
     EXPECT_TRUE(w.fKategorieBezPasu.ObsahujeKategorii("Nářadí"));
     EXPECT_EQ(t.dir.Precti("Data/KategorieBezPasu.txt"), Cp1250("Nářadí\r\nHnojiva\r\n"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(KategorieBezPasu, AddingTheProductsCategoryTakesItsPassportMarkAway) {
+    tTestoveOkno t("[Main]\nTypEshopu=5\n");
+    t.dir.Zapis("Data/KategorieBezPasu.txt", Cp1250("ZAHRADNÍ POTŘEBY|hnojiva\r\nTrvalky\r\n"));
+    tStubEshop eshop{"Školka", NaplnUkazkoveProdukty, NaplnUkazkoveObjednavky};
+    t.registr.Registruj(5, &eshop);
+    TMainForm& w = t.Ukaz();
+    const int radek = int(w.fProduktyVybrane.indexOf("202"));
+    ASSERT_GE(radek, 0);
+    auto ikonaPasu = [&] { return w.grProdukty->Model()->Bunka(radek, 3).fIkona; };
+    w.OznacProdukt("202");
+    ASSERT_TRUE(w.aPridatKategoriiBezPasu->isEnabled());
+    EXPECT_EQ(ikonaPasu(), -1); // the list already matches its first level
+    ASSERT_TRUE(PriOtevreni<TKategorieBezPasuForm>(
+        [&] { w.aPridatKategoriiBezPasu->trigger(); },
+        [](TKategorieBezPasuForm& d) {
+            // The upper-case variant goes, the product's text comes last.
+            EXPECT_EQ(d.Radky(), QStringList({"Trvalky", "Zahradní potřeby|Hnojiva"}));
+            d.eKategorie->clear();
+            Potvrd(d);
+        }));
+    // An emptied list: the fertiliser needs a passport again, at once.
+    EXPECT_EQ(ikonaPasu(), 3);
+    w.OznacProdukt("201");
+    ASSERT_TRUE(PriOtevreni<TKategorieBezPasuForm>([&] { w.aPridatKategoriiBezPasu->trigger(); },
+                                                   [](TKategorieBezPasuForm& d) {
+                                                       EXPECT_EQ(d.Radky(),
+                                                                 QStringList({"Zahradní potřeby|Květináče"}));
+                                                       Potvrd(d);
+                                                   }));
+    EXPECT_EQ(ikonaPasu(), -1); // the same first level as the pot's
+    EXPECT_EQ(t.dir.Precti("Data/KategorieBezPasu.txt"), Cp1250("Zahradní potřeby|Květináče\r\n"));
 }
 
 } // namespace

@@ -26,6 +26,24 @@ bool OtevriNastaveni(TMainForm& w, tNastaveni aAkce) {
     return PriOtevreni<TNastaveniForm>([&] { w.aNastaveni->trigger(); }, aAkce);
 }
 
+// A shop type with the sample catalogue and orders; fVytvoreni counts its catalogues.
+struct tEshop : tStubEshop {
+    int fVytvoreni = 0;
+    explicit tEshop(const QString& aNazev, bool aFaktury = true, bool aCislaObjednavek = true,
+                    bool aStatus = true)
+        : tStubEshop(
+              aNazev,
+              [this](tStubProdukty& p) {
+                  ++fVytvoreni;
+                  NaplnUkazkoveProdukty(p);
+              },
+              NaplnUkazkoveObjednavky) {
+        fCislaFaktur = aFaktury;
+        fCislaObjednavek = aCislaObjednavek;
+        fStatus = aStatus;
+    }
+};
+
 void Potvrd(TNastaveniForm& d) {
     d.btOk->click();
 }
@@ -58,7 +76,7 @@ TEST(PrevedNaCeleCislo, FollowsTheNumberFieldRule) {
 
 TEST(Nastaveni, OpensWithTheDefaultsAndEverySortedShopTypeOnce) {
     tTestoveOkno t;
-    tTestovaciEshop zeli("Žluťoučký obchod"), alfa("alfa shop"), cesky("Český ráj"), beta("Beta", false);
+    tEshop zeli("Žluťoučký obchod"), alfa("alfa shop"), cesky("Český ráj"), beta("Beta", false);
     t.registr.Registruj(3, &zeli);
     t.registr.Registruj(0, &alfa);
     t.registr.Registruj(999, &cesky);
@@ -105,7 +123,7 @@ TEST(Nastaveni, OpensWithTheDefaultsAndEverySortedShopTypeOnce) {
 
 TEST(Nastaveni, StoresWhatWasTypedByTheNumberAndTrimmingRules) {
     tTestoveOkno t("[Main]\nTypEshopu=5\n");
-    tTestovaciEshop eshop("Testovací obchod");
+    tEshop eshop("Testovací obchod");
     t.registr.Registruj(5, &eshop);
     TMainForm& w = t.Ukaz();
     ASSERT_TRUE(OtevriNastaveni(w, [](TNastaveniForm& d) {
@@ -152,7 +170,7 @@ TEST(Nastaveni, StoresWhatWasTypedByTheNumberAndTrimmingRules) {
 TEST(Nastaveni, CancelLeavesTheFileAndTheSettingsAlone) {
     const QByteArray ini = "; ručně psaný\n[Main]\nTypEshopu=5\nFirmaJmeno=Dvořák\nPocetObjednavek=40\n";
     tTestoveOkno t(ini);
-    tTestovaciEshop eshop("Testovací obchod"), jiny("Jiný obchod");
+    tEshop eshop("Testovací obchod"), jiny("Jiný obchod");
     t.registr.Registruj(5, &eshop);
     t.registr.Registruj(6, &jiny);
     TMainForm& w = t.Ukaz();
@@ -173,7 +191,7 @@ TEST(Nastaveni, CancelLeavesTheFileAndTheSettingsAlone) {
                                                  zmen(d);
                                                  d.pgStranky->setCurrentWidget(d.pgFirma);
                                                  d.eFirmaJmeno->setFocus();
-                                                 QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+                                                 Stiskni(d, Qt::Key_Escape);
                                              },
                                              [&](TNastaveniForm& d) {
                                                  zmen(d);
@@ -194,17 +212,18 @@ TEST(Nastaveni, CancelLeavesTheFileAndTheSettingsAlone) {
 
 TEST(Nastaveni, ConfirmingUnchangedRewritesTheFileAndReloadsFromLocalCopies) {
     tTestoveOkno t("[Main]\nTypEshopu=5\nPocetObjednavek=40\n[Moje]\nklic=hodnota\n");
-    tTestovaciEshop eshop("Testovací obchod");
-    eshop.fProdukty["1"] = {};
-    eshop.fProdukty["2"] = {};
+    tEshop eshop("Testovací obchod");
     t.registr.Registruj(5, &eshop);
     TMainForm& w = t.Ukaz();
     w.eProtokol->clear();
     ASSERT_EQ(eshop.fVytvoreni, 1);
     // F9 confirms the dialog while it is open.
-    ASSERT_TRUE(OtevriNastaveni(w, [](TNastaveniForm& d) { QTest::keyClick(d.windowHandle(), Qt::Key_F9); }));
+    ASSERT_TRUE(OtevriNastaveni(w, [](TNastaveniForm& d) { Stiskni(d, Qt::Key_F9); }));
     EXPECT_EQ(eshop.fVytvoreni, 2);
-    EXPECT_EQ(eshop.fStazeni, 0); // orders come from the local copy only
+    auto& objednavky = dynamic_cast<tStubObjednavky&>(*w.fObjednavky);
+    EXPECT_EQ(objednavky.fPocetStazeni, 0); // orders come from the local copy only
+    EXPECT_EQ(objednavky.fPocetNacteni, 1);
+    EXPECT_EQ(w.fObjednavkyVybrane.size(), 3);
     QByteArray ini = t.dir.Precti("Config.ini");
     EXPECT_EQ(Radek(ini, "PocetObjednavek").trimmed(), "40");
     EXPECT_EQ(Radek(ini, "FirmaRegCislo").trimmed(), ""); // all keys written
@@ -212,24 +231,36 @@ TEST(Nastaveni, ConfirmingUnchangedRewritesTheFileAndReloadsFromLocalCopies) {
     QStringList radky = w.eProtokol->toPlainText().split('\n');
     for (QString& r : radky)
         r = r.mid(14); // without the time
-    EXPECT_EQ(radky, QStringList({"Načítání produktů ze souboru", "- hotovo (počet položek: 2)",
-                                  "Načítání objednávek ze souboru", "- hotovo (počet položek: 0)"}));
+    EXPECT_EQ(radky, QStringList({"Začíná načítání produktů...", "- hotovo (počet položek: 6)",
+                                  "Začíná načítání objednávek...", "- hotovo (počet položek: 3)"}));
     EXPECT_TRUE(w.aStahnoutProdukty->isEnabled());
     EXPECT_TRUE(w.aObjednavkyAktualizovat->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(Nastaveni, SwitchingTheShopTypeRebuildsTheWindowForIt) {
-    tTestoveOkno t("[Main]\nTypEshopu=5\n[cfg_7]\nPocet=3\nSirka_0=11\nSirka_1=22\nSirka_2=33\n"
-                   "[cfg_5]\nPocet=2\nSirka_0=70\nSirka_1=80\n");
-    tTestovaciEshop bezFaktur("Bez faktur", false, false, false), sFakturami("S fakturami", true, true, true),
+    tTestoveOkno t("[Main]\nTypEshopu=5\n[cfg_7]\nPocet=4\nSirka_0=11\nSirka_1=22\nSirka_2=33\nSirka_3=44\n"
+                   "[cfg_5]\nPocet=4\nSirka_0=70\nSirka_1=80\nSirka_2=90\nSirka_3=100\n");
+    tEshop bezFaktur("Bez faktur", false, false, false), sFakturami("S fakturami", true, true, true),
         treti("Třetí", true, false, true);
     t.registr.Registruj(5, &bezFaktur);
     t.registr.Registruj(7, &sFakturami);
     t.registr.Registruj(8, &treti);
     TMainForm& w = t.Ukaz();
     EXPECT_EQ(w.windowTitle(), "Fytolist 26.10. (Bez faktur)");
-    EXPECT_EQ(t.config.SirkySloupcu, tConfigSirkySloupcu({70, 80}));
+    auto sirkyProduktu = [&w] {
+        QList<int> sirky;
+        for (int c = 0; c < w.grProdukty->model()->columnCount(); ++c)
+            sirky << w.grProdukty->columnWidth(c);
+        return sirky;
+    };
+    auto pixely = [&w](QList<int> aSirky96) {
+        for (int& s : aSirky96)
+            s = w.grProdukty->Pixely(s);
+        return aSirky96;
+    };
+    EXPECT_EQ(t.config.SirkySloupcu, tConfigSirkySloupcu({70, 80, 90, 100}));
+    EXPECT_EQ(sirkyProduktu(), pixely({70, 80, 90, 100}));
     for (int c : {1, 2, 3, 4})
         EXPECT_TRUE(w.grObjednavky->isColumnHidden(c)) << c;
 
@@ -240,7 +271,8 @@ TEST(Nastaveni, SwitchingTheShopTypeRebuildsTheWindowForIt) {
     }));
     EXPECT_EQ(w.windowTitle(), "Fytolist 26.10. (S fakturami)");
     EXPECT_EQ(t.config.TypEshopu, 7);
-    EXPECT_EQ(t.config.SirkySloupcu, tConfigSirkySloupcu({11, 22, 33}));
+    EXPECT_EQ(t.config.SirkySloupcu, tConfigSirkySloupcu({11, 22, 33, 44}));
+    EXPECT_EQ(sirkyProduktu(), pixely({11, 22, 33, 44}));
     // The new shop fills the columns the previous one hid: they are back at their design widths.
     const std::pair<int, int> sloupce[] = {{1, 22}, {2, 80}, {3, 80}, {4, 70}};
     for (auto [c, sirka] : sloupce) {
@@ -248,20 +280,21 @@ TEST(Nastaveni, SwitchingTheShopTypeRebuildsTheWindowForIt) {
         EXPECT_EQ(w.grObjednavky->columnWidth(c), w.grObjednavky->Pixely(sirka)) << c;
     }
 
-    // A type without stored widths starts without any; the shop's own defaults apply in the grid.
+    // A type without stored widths gets the shop's own defaults.
     ASSERT_TRUE(OtevriNastaveni(w, [](TNastaveniForm& d) {
         d.eTypEshopu->setCurrentIndex(d.eTypEshopu->findText("Třetí"));
         Potvrd(d);
     }));
     EXPECT_EQ(w.windowTitle(), "Fytolist 26.10. (Třetí)");
     EXPECT_EQ(Radek(t.dir.Precti("Config.ini"), "TypEshopu").trimmed(), "8");
+    EXPECT_EQ(sirkyProduktu(), pixely({80, 250, 150, 40}));
     EXPECT_TRUE(w.grObjednavky->isColumnHidden(3));
     EXPECT_FALSE(w.grObjednavky->isColumnHidden(4));
 }
 
 TEST(Nastaveni, UnregisteredShopTypeShowsNoSelectionAndIsKept) {
     tTestoveOkno t("[Main]\nTypEshopu=77\n");
-    tTestovaciEshop eshop("Testovací obchod");
+    tEshop eshop("Testovací obchod");
     t.registr.Registruj(5, &eshop);
     TMainForm& w = t.Ukaz();
     ASSERT_TRUE(OtevriNastaveni(w, [](TNastaveniForm& d) {
@@ -279,7 +312,7 @@ TEST(Nastaveni, UnregisteredShopTypeShowsNoSelectionAndIsKept) {
 
 TEST(Nastaveni, FailedWriteKeepsTheSettingsTheWindowRunsOn) {
     tTestoveOkno t("[Main]\nTypEshopu=5\n");
-    tTestovaciEshop eshop("Testovací obchod"), jiny("Jiný obchod");
+    tEshop eshop("Testovací obchod"), jiny("Jiný obchod");
     t.registr.Registruj(5, &eshop);
     t.registr.Registruj(6, &jiny);
     TMainForm& w = t.Ukaz();

@@ -64,7 +64,7 @@ TEST(ProduktVlastnosti, ConfirmTrimsCountryAndCodeButKeepsOrganismsAsTyped) {
         f.eKodVysledovatelnosti->setText(" 12/2026 ");
         f.eSkodliveOrganismy->setText("  Erwinia amylovora ");
         f.ePasVolby->button(1)->click();
-        QTest::keyClick(f.windowHandle(), Qt::Key_F9);
+        Stiskni(f, Qt::Key_F9);
     });
     EXPECT_EQ(vysledek, QDialog::Accepted);
     EXPECT_EQ(d.vyb_ZemePuvodu, "IT");
@@ -83,7 +83,7 @@ TEST(ProduktVlastnosti, EscapeAndCloseStoreNothing) {
             f.ePasVolby->button(1)->click();
             if (escape) {
                 f.eSkodliveOrganismy->setFocus();
-                QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
+                Stiskni(f, Qt::Key_Escape);
             } else {
                 f.close();
             }
@@ -101,7 +101,7 @@ TEST(ProduktVlastnosti, KeyboardGoesFromThePassportRuleThroughTheEditsToTheButto
         f.ePasVolby->button(1)->setFocus();
         QStringList poradi;
         for (int i = 0; i < 5; ++i) {
-            QTest::keyClick(f.windowHandle(), Qt::Key_Tab);
+            Stiskni(f, Qt::Key_Tab);
             poradi << QApplication::focusWidget()->objectName();
         }
         EXPECT_EQ(poradi, QStringList({"eZemePuvodu", "eKodVysledovatelnosti", "eSkodliveOrganismy", "btOk",
@@ -125,6 +125,87 @@ TEST(ProduktVlastnosti, WindowLoadsThePropertiesAtStartAndSavesThemWhenClosed) {
     w.fProduktyVlastnosti.ZapisVlastnosti("2", "IT", "", "", ppNe);
     w.close();
     EXPECT_TRUE(t.dir.Precti("Data/VlastnostiProduktu.txt").contains("2\tIT\t\t1\t"));
+}
+
+} // namespace
+
+namespace {
+
+// The window on the sample nursery, with one product under the cursor.
+struct tSkolka {
+    tTestoveOkno t{"[Main]\nTypEshopu=5\n"};
+    tStubEshop eshop{"Školka", NaplnUkazkoveProdukty, NaplnUkazkoveObjednavky};
+    TMainForm* w = nullptr;
+    explicit tSkolka(const QString& aProdukt) {
+        t.registr.Registruj(5, &eshop);
+        w = &t.Ukaz();
+        w->OznacProdukt(aProdukt);
+        EXPECT_EQ(w->DejIdOznacenehoProduktu(), aProdukt);
+    }
+    QByteArray Soubor() const {
+        return t.dir.Existuje("Data/VlastnostiProduktu.txt") ? t.dir.Precti("Data/VlastnostiProduktu.txt")
+                                                             : QByteArray();
+    }
+    // Opens the dialog by its shortcut, as the user does.
+    bool Otevri(const std::function<void(TProduktVlastnostiForm&)>& aAkce) {
+        return PriOtevreni<TProduktVlastnostiForm>([this] { Stiskni(*w, Qt::Key_F8); }, aAkce);
+    }
+};
+
+TEST(ProduktVlastnosti, ConfirmingWithoutChangesStoresAnEntryAndSavesAtOnce) {
+    tSkolka s("103");
+    ASSERT_TRUE(s.Otevri([](TProduktVlastnostiForm& d) {
+        EXPECT_EQ(d.eProduktId->text(), "103");
+        EXPECT_EQ(d.eProduktNazev->text(), "Levandule úzkolistá");
+        EXPECT_EQ(d.eProduktNazevProPas->text(), "Lavandula angustifolia");
+        EXPECT_EQ(d.ePasVolby->checkedId(), 0);
+        EXPECT_TRUE(d.eZemePuvodu->text().isEmpty());
+        d.btOk->click();
+    }));
+    const tProduktVlastnosti* v = s.w->fProduktyVlastnosti.DejVlastnosti("103");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->Pas(), ppPodleKategorie);
+    EXPECT_EQ(s.Soubor(), "103\t\t\t0\t\r\n");
+}
+
+TEST(ProduktVlastnosti, EditsGoToTheStoreAndTheFileAndComeBackNextTime) {
+    tSkolka s("101");
+    ASSERT_TRUE(s.Otevri([](TProduktVlastnostiForm& d) {
+        d.eZemePuvodu->setText("  IT ");
+        d.eKodVysledovatelnosti->setText(" 12/2026\t");
+        d.eSkodliveOrganismy->setText(" Erwinia amylovora ");
+        d.ePasVolby->button(2)->click();
+        Stiskni(d, Qt::Key_F9);
+    }));
+    const tProduktVlastnosti* v = s.w->fProduktyVlastnosti.DejVlastnosti("101");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->ZemePuvodu(), "IT");
+    EXPECT_EQ(v->KodVysledovatelnosti(), "12/2026");
+    EXPECT_EQ(v->SkodliveOrganismy(), " Erwinia amylovora ");
+    EXPECT_EQ(v->Pas(), ppAno);
+    EXPECT_EQ(s.Soubor(), "101\tIT\t12/2026\t2\t Erwinia amylovora \r\n");
+
+    ASSERT_TRUE(s.Otevri([](TProduktVlastnostiForm& d) {
+        EXPECT_EQ(d.eZemePuvodu->text(), "IT");
+        EXPECT_EQ(d.eKodVysledovatelnosti->text(), "12/2026");
+        EXPECT_EQ(d.eSkodliveOrganismy->text(), " Erwinia amylovora ");
+        EXPECT_EQ(d.ePasVolby->checkedId(), 2);
+        // Escape stores nothing.
+        d.eZemePuvodu->setText("PL");
+        Stiskni(d, Qt::Key_Escape);
+    }));
+    EXPECT_EQ(s.w->fProduktyVlastnosti.DejVlastnosti("101")->ZemePuvodu(), "IT");
+    EXPECT_EQ(s.Soubor(), "101\tIT\t12/2026\t2\t Erwinia amylovora \r\n");
+}
+
+TEST(ProduktVlastnosti, WithoutAProductNothingOpens) {
+    tSkolka s("101");
+    s.w->eProduktyFiltr->setText("nic takového");
+    ASSERT_TRUE(s.w->DejIdOznacenehoProduktu().isEmpty());
+    EXPECT_FALSE(s.w->aProduktyVlastnosti->isEnabled());
+    EXPECT_FALSE(PriOtevreni<TProduktVlastnostiForm>([&] { s.w->aProduktyVlastnostiExecute(); },
+                                                     [](TProduktVlastnostiForm& d) { d.reject(); }));
+    EXPECT_FALSE(s.t.dir.Existuje("Data/VlastnostiProduktu.txt"));
 }
 
 } // namespace
