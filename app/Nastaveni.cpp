@@ -139,6 +139,12 @@ public:
         }
         ++fRadek;
     }
+    // A new edit of the given width on its own row.
+    QLineEdit* Pole(const QString& aPopisek, const char* aJmeno, int aSirka) {
+        QLineEdit* e = ::Pole(fMrizka->parentWidget(), aJmeno, aSirka);
+        Pridej(aPopisek, e);
+        return e;
+    }
 
 private:
     QGridLayout* fMrizka;
@@ -217,25 +223,19 @@ void TNastaveniForm::VytvorStranky() {
         s->addWidget(
             Poznamka(pgEshop, QStringLiteral("Stačí vyplnit jen ty údaje, které používá Váš e-shop.")));
         tRadky pristup(s);
-        eApiServer = Pole(pgEshop, "eApiServer", 425);
-        eApiKey = Pole(pgEshop, "eApiKey", 425);
-        eUsername = Pole(pgEshop, "eUsername", 281);
-        ePassword = Pole(pgEshop, "ePassword", 281);
-        eProduktyUrl = Pole(pgEshop, "eProduktyUrl", 425);
-        eObjednavkyUrl = Pole(pgEshop, "eObjednavkyUrl", 425);
+        eApiServer = pristup.Pole(QStringLiteral("API server:"), "eApiServer", 425);
+        eApiKey = pristup.Pole(QStringLiteral("API klíč (key):"), "eApiKey", 425);
+        eUsername = pristup.Pole(QStringLiteral("Přihlašovací jméno:"), "eUsername", 281);
+        ePassword = pristup.Pole(QStringLiteral("Heslo:"), "ePassword", 281);
+        eProduktyUrl = pristup.Pole(QStringLiteral("URL produktů:"), "eProduktyUrl", 425);
+        eObjednavkyUrl = pristup.Pole(QStringLiteral("URL objednávek:"), "eObjednavkyUrl", 425);
         SkryvatText(eApiKey);
         SkryvatText(ePassword);
-        pristup.Pridej(QStringLiteral("API server:"), eApiServer);
-        pristup.Pridej(QStringLiteral("API klíč (key):"), eApiKey);
-        pristup.Pridej(QStringLiteral("Přihlašovací jméno:"), eUsername);
-        pristup.Pridej(QStringLiteral("Heslo:"), ePassword);
-        pristup.Pridej(QStringLiteral("URL produktů:"), eProduktyUrl);
-        pristup.Pridej(QStringLiteral("URL objednávek:"), eObjednavkyUrl);
         tRadky pocty(s);
-        ePocetObjednavek = Pole(pgEshop, "ePocetObjednavek", 73);
-        eStahovatPocetDni = Pole(pgEshop, "eStahovatPocetDni", 73);
-        pocty.Pridej(QStringLiteral("Počet objednávek, které se stahují z e-shopu:"), ePocetObjednavek);
-        pocty.Pridej(QStringLiteral("Za kolik dní zpětně stahovat změny:"), eStahovatPocetDni);
+        ePocetObjednavek = pocty.Pole(QStringLiteral("Počet objednávek, které se stahují z e-shopu:"),
+                                      "ePocetObjednavek", 73);
+        eStahovatPocetDni =
+            pocty.Pole(QStringLiteral("Za kolik dní zpětně stahovat změny:"), "eStahovatPocetDni", 73);
         ePriAktualizaciObjednavekMazatCache = Zaskrtavatko(
             pgEshop, "ePriAktualizaciObjednavekMazatCache",
             QStringLiteral(
@@ -251,20 +251,13 @@ void TNastaveniForm::VytvorStranky() {
     {
         QVBoxLayout* s = RozlozeniStranky(pgFirma);
         tRadky r(s);
-        eFirmaJmeno = Pole(pgFirma, "eFirmaJmeno", 425);
-        eFirmaUlice = Pole(pgFirma, "eFirmaUlice", 281);
-        eFirmaPsc = Pole(pgFirma, "eFirmaPsc", 97);
-        eFirmaMesto = Pole(pgFirma, "eFirmaMesto", 281);
-        eFirmaIco = Pole(pgFirma, "eFirmaIco", 97);
-        eFirmaDic = Pole(pgFirma, "eFirmaDic", 97);
-        eFirmaRegCislo = Pole(pgFirma, "eFirmaRegCislo", 97);
-        r.Pridej(QStringLiteral("Název firmy:"), eFirmaJmeno);
-        r.Pridej(QStringLiteral("Ulice:"), eFirmaUlice);
-        r.Pridej(QStringLiteral("PSČ:"), eFirmaPsc);
-        r.Pridej(QStringLiteral("Město:"), eFirmaMesto);
-        r.Pridej(QStringLiteral("IČO:"), eFirmaIco);
-        r.Pridej(QStringLiteral("DIČ:"), eFirmaDic);
-        r.Pridej(QStringLiteral("Registrační číslo:"), eFirmaRegCislo);
+        eFirmaJmeno = r.Pole(QStringLiteral("Název firmy:"), "eFirmaJmeno", 425);
+        eFirmaUlice = r.Pole(QStringLiteral("Ulice:"), "eFirmaUlice", 281);
+        eFirmaPsc = r.Pole(QStringLiteral("PSČ:"), "eFirmaPsc", 97);
+        eFirmaMesto = r.Pole(QStringLiteral("Město:"), "eFirmaMesto", 281);
+        eFirmaIco = r.Pole(QStringLiteral("IČO:"), "eFirmaIco", 97);
+        eFirmaDic = r.Pole(QStringLiteral("DIČ:"), "eFirmaDic", 97);
+        eFirmaRegCislo = r.Pole(QStringLiteral("Registrační číslo:"), "eFirmaRegCislo", 97);
         s->addStretch(1);
     }
     pgStranky->addTab(pgFirma, QStringLiteral("Údaje o firmě"));
@@ -282,8 +275,9 @@ void TNastaveniForm::VytvorStranky() {
             Poznamka(pgPasy, QStringLiteral("Standardní země původu a kód vysledovatelnosti se použijí u "
                                             "produktů, které nemají tyto údaje zadané:")));
         tRadky r(s);
-        eStdZemePuvodu = Pole(pgPasy, "eStdZemePuvodu", 89);
-        eStdKodVysledovatelnosti = Pole(pgPasy, "eStdKodVysledovatelnosti", 89);
+        eStdZemePuvodu = r.Pole(QStringLiteral("Standardní země původu:"), "eStdZemePuvodu", 89);
+        eStdKodVysledovatelnosti =
+            r.Pole(QStringLiteral("Standardní kód vysledovatelnosti:"), "eStdKodVysledovatelnosti", 89);
         eArchivPasuSlozka = Pole(pgPasy, "eArchivPasuSlozka", 345);
         aVybratSlozku = new QAction(TdmMain::Instance().Ikona(TdmMain::icSlozka), kVybratSlozku, this);
         aVybratSlozku->setObjectName(QStringLiteral("aVybratSlozku"));
@@ -296,8 +290,6 @@ void TNastaveniForm::VytvorStranky() {
         btSlozka->setIconSize(QSize(TdmMain::kVelikost, TdmMain::kVelikost));
         int strana = eArchivPasuSlozka->sizeHint().height();
         btSlozka->setFixedSize(strana, strana);
-        r.Pridej(QStringLiteral("Standardní země původu:"), eStdZemePuvodu);
-        r.Pridej(QStringLiteral("Standardní kód vysledovatelnosti:"), eStdKodVysledovatelnosti);
         r.Pridej(QStringLiteral("Pasy v PDF ukládat do složky:"), eArchivPasuSlozka, btSlozka);
         s->addStretch(1);
     }
@@ -319,8 +311,8 @@ void TNastaveniForm::VytvorStranky() {
                 "parametru, např. \"Latinský název\". Pokud máte vědecké názvy rostlin přímo v názvu "
                 "zboží, údaj nevyplňujte.")));
         tRadky r(s);
-        eParametrLatinskyNazev = Pole(pgDalsi, "eParametrLatinskyNazev", 345);
-        r.Pridej(QStringLiteral("Parametr s vědeckým názvem rostlin:"), eParametrLatinskyNazev);
+        eParametrLatinskyNazev =
+            r.Pole(QStringLiteral("Parametr s vědeckým názvem rostlin:"), "eParametrLatinskyNazev", 345);
         eUpravitKodyZboziDleHeureky = Zaskrtavatko(
             pgDalsi, "eUpravitKodyZboziDleHeureky",
             QStringLiteral(
@@ -345,61 +337,59 @@ void TNastaveniForm::FormCreate() {
         eTypEshopu->addItem(nazev, id);
 }
 
+std::vector<std::pair<QLineEdit*, QString tConfig::*>> TNastaveniForm::TextovaPole() const {
+    return {{eApiServer, &tConfig::ApiServer},
+            {eApiKey, &tConfig::ApiKey},
+            {eUsername, &tConfig::Username},
+            {ePassword, &tConfig::Password},
+            {eProduktyUrl, &tConfig::ProduktyUrl},
+            {eObjednavkyUrl, &tConfig::ObjednavkyUrl},
+            {eFirmaJmeno, &tConfig::FirmaJmeno},
+            {eFirmaUlice, &tConfig::FirmaUlice},
+            {eFirmaPsc, &tConfig::FirmaPsc},
+            {eFirmaMesto, &tConfig::FirmaMesto},
+            {eFirmaIco, &tConfig::FirmaIco},
+            {eFirmaDic, &tConfig::FirmaDic},
+            {eFirmaRegCislo, &tConfig::FirmaRegCislo},
+            {eStdZemePuvodu, &tConfig::StdZemePuvodu},
+            {eStdKodVysledovatelnosti, &tConfig::StdKodVysledovatelnosti},
+            {eArchivPasuSlozka, &tConfig::ArchivPasuSlozka},
+            {eParametrLatinskyNazev, &tConfig::ParametrLatinskyNazev}};
+}
+
+std::vector<std::pair<QLineEdit*, std::int32_t tConfig::*>> TNastaveniForm::CiselnaPole() const {
+    return {{ePocetObjednavek, &tConfig::PocetObjednavek}, {eStahovatPocetDni, &tConfig::StahovatPocetDni}};
+}
+
+std::vector<std::pair<QCheckBox*, bool tConfig::*>> TNastaveniForm::Prepinace() const {
+    return {{ePriAktualizaciObjednavekMazatCache, &tConfig::PriAktualizaciObjednavekMazatCache},
+            {eBarevneLogoEu, &tConfig::BarevneLogoEu},
+            {eJenRody, &tConfig::JenRody},
+            {ePoSpusteniMaximalizovat, &tConfig::PoSpusteniMaximalizovat},
+            {eUpravitKodyZboziDleHeureky, &tConfig::UpravitKodyZboziDleHeureky}};
+}
+
 void TNastaveniForm::NactiZKonfigurace() {
     eTypEshopu->setCurrentIndex(eTypEshopu->findData(fConfig.TypEshopu));
-    eApiServer->setText(fConfig.ApiServer);
-    eApiKey->setText(fConfig.ApiKey);
-    eUsername->setText(fConfig.Username);
-    ePassword->setText(fConfig.Password);
-    eProduktyUrl->setText(fConfig.ProduktyUrl);
-    eObjednavkyUrl->setText(fConfig.ObjednavkyUrl);
-    ePocetObjednavek->setText(QString::number(fConfig.PocetObjednavek));
-    eStahovatPocetDni->setText(QString::number(fConfig.StahovatPocetDni));
-    ePriAktualizaciObjednavekMazatCache->setChecked(fConfig.PriAktualizaciObjednavekMazatCache);
-    eFirmaJmeno->setText(fConfig.FirmaJmeno);
-    eFirmaUlice->setText(fConfig.FirmaUlice);
-    eFirmaPsc->setText(fConfig.FirmaPsc);
-    eFirmaMesto->setText(fConfig.FirmaMesto);
-    eFirmaIco->setText(fConfig.FirmaIco);
-    eFirmaDic->setText(fConfig.FirmaDic);
-    eFirmaRegCislo->setText(fConfig.FirmaRegCislo);
-    eBarevneLogoEu->setChecked(fConfig.BarevneLogoEu);
-    eJenRody->setChecked(fConfig.JenRody);
-    eStdZemePuvodu->setText(fConfig.StdZemePuvodu);
-    eStdKodVysledovatelnosti->setText(fConfig.StdKodVysledovatelnosti);
-    eArchivPasuSlozka->setText(fConfig.ArchivPasuSlozka);
-    ePoSpusteniMaximalizovat->setChecked(fConfig.PoSpusteniMaximalizovat);
-    eParametrLatinskyNazev->setText(fConfig.ParametrLatinskyNazev);
-    eUpravitKodyZboziDleHeureky->setChecked(fConfig.UpravitKodyZboziDleHeureky);
+    for (auto [edit, pole] : TextovaPole())
+        edit->setText(fConfig.*pole);
+    for (auto [edit, pole] : CiselnaPole())
+        edit->setText(QString::number(fConfig.*pole));
+    for (auto [prepinac, pole] : Prepinace())
+        prepinac->setChecked(fConfig.*pole);
 }
 
 void TNastaveniForm::UlozDoKonfigurace() {
     if (eTypEshopu->currentIndex() >= 0)
         fConfig.TypEshopu = eTypEshopu->currentData().toInt();
-    fConfig.ApiServer = eApiServer->text();
-    fConfig.ApiKey = eApiKey->text();
-    fConfig.Username = eUsername->text();
-    fConfig.Password = ePassword->text();
-    fConfig.ProduktyUrl = eProduktyUrl->text();
-    fConfig.ObjednavkyUrl = eObjednavkyUrl->text();
-    fConfig.PocetObjednavek = PrevedNaCeleCislo(ePocetObjednavek->text());
-    fConfig.StahovatPocetDni = PrevedNaCeleCislo(eStahovatPocetDni->text());
-    fConfig.PriAktualizaciObjednavekMazatCache = ePriAktualizaciObjednavekMazatCache->isChecked();
-    fConfig.FirmaJmeno = eFirmaJmeno->text();
-    fConfig.FirmaUlice = eFirmaUlice->text();
-    fConfig.FirmaPsc = eFirmaPsc->text();
-    fConfig.FirmaMesto = eFirmaMesto->text();
-    fConfig.FirmaIco = eFirmaIco->text();
-    fConfig.FirmaDic = eFirmaDic->text();
-    fConfig.FirmaRegCislo = eFirmaRegCislo->text();
-    fConfig.BarevneLogoEu = eBarevneLogoEu->isChecked();
-    fConfig.JenRody = eJenRody->isChecked();
-    fConfig.StdZemePuvodu = eStdZemePuvodu->text();
-    fConfig.StdKodVysledovatelnosti = eStdKodVysledovatelnosti->text();
-    fConfig.ArchivPasuSlozka = eArchivPasuSlozka->text();
-    fConfig.PoSpusteniMaximalizovat = ePoSpusteniMaximalizovat->isChecked();
-    fConfig.ParametrLatinskyNazev = OrizniText(eParametrLatinskyNazev->text());
-    fConfig.UpravitKodyZboziDleHeureky = eUpravitKodyZboziDleHeureky->isChecked();
+    for (auto [edit, pole] : TextovaPole())
+        fConfig.*pole = edit->text();
+    // The parameter name is looked up in the shop's data: stray blanks would never match.
+    fConfig.ParametrLatinskyNazev = OrizniText(fConfig.ParametrLatinskyNazev);
+    for (auto [edit, pole] : CiselnaPole())
+        fConfig.*pole = PrevedNaCeleCislo(edit->text());
+    for (auto [prepinac, pole] : Prepinace())
+        fConfig.*pole = prepinac->isChecked();
 }
 
 void TNastaveniForm::aVybratSlozkuExecute() {

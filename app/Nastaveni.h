@@ -2,14 +2,18 @@
 
 #include "app/ZakladniDialog.h"
 
+#include "config/ConfigUtil.h"
+
+#include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
-class tConfig;
 class tRegistrovaneEshopy;
 
 // The number typed in a number field, never a message: a whole number (leading blanks and
@@ -55,6 +59,10 @@ protected:
 private:
     void FormCreate();
     void VytvorStranky();
+    // Every setting with its control, for both directions.
+    std::vector<std::pair<QLineEdit*, QString tConfig::*>> TextovaPole() const;
+    std::vector<std::pair<QLineEdit*, std::int32_t tConfig::*>> CiselnaPole() const;
+    std::vector<std::pair<QCheckBox*, bool tConfig::*>> Prepinace() const;
 
     tConfig& fConfig;
     const tRegistrovaneEshopy& fRegistr;

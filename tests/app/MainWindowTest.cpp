@@ -4,6 +4,7 @@
 #include "config/ConfigUtil.h"
 #include "core/Hodiny.h"
 #include "support/TestUtil.h"
+#include "OknoTestUtil.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,31 +26,7 @@ public:
     bool PouzivatStatus() const override { return false; }
 };
 
-struct tOkno {
-    tTestDir dir;
-    tConfig config{dir.Cesta()};
-    tRegistrovaneEshopy registr;
-    std::unique_ptr<TMainForm> okno;
-
-    explicit tOkno(const QByteArray& aIni = {}) {
-        if (!aIni.isEmpty())
-            dir.Zapis("Config.ini", aIni);
-        config.NactiIniSoubor();
-        config.NactiSirkySloupcuZIni();
-        tConfig::NastavGlobalni(&config);
-    }
-    ~tOkno() {
-        okno.reset();
-        tConfig::NastavGlobalni(nullptr);
-    }
-    TMainForm& Ukaz() {
-        okno = std::make_unique<TMainForm>(config, registr);
-        okno->show();
-        QApplication::setActiveWindow(okno.get());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
-        return *okno;
-    }
-};
+using tOkno = tTestoveOkno;
 
 TEST(HlavniOkno, UnregisteredShopTypeRunsWithoutAShop) {
     tOkno t("[Main]\nTypEshopu=77\n");
