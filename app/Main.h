@@ -88,6 +88,7 @@ public:
     void aProduktyVlastnostiExecute();
     void aKategorieBezPasuExecute();
     void aPridatKategoriiBezPasuExecute();
+    void UpravKategorieBezPasu(const QString& aKategorie);
 
     // Report translation loaded by NactiLokalizaciReportu (id -> text), for the preview.
     const QHash<QString, QString>& PrekladReportu() const { return fPrekladReportu; }
