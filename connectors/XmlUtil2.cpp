@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -66,26 +67,6 @@ QString PopisStavu(pugi::xml_parse_status aStav) {
     }
 }
 
-// Local name (after the prefix) equal to aHledane, folding only A-Z.
-bool ShodneJmeno(const char* aJmeno, const QByteArray& aHledane) {
-    if (const char* dvojtecka = std::strchr(aJmeno, ':'))
-        aJmeno = dvojtecka + 1;
-    size_t delka = std::strlen(aJmeno);
-    if (delka != static_cast<size_t>(aHledane.size()))
-        return false;
-    for (size_t i = 0; i < delka; ++i) {
-        char a = aJmeno[i];
-        char b = aHledane[static_cast<qsizetype>(i)];
-        if (a >= 'a' && a <= 'z')
-            a = static_cast<char>(a - 'a' + 'A');
-        if (b >= 'a' && b <= 'z')
-            b = static_cast<char>(b - 'a' + 'A');
-        if (a != b)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QByteArray PrevedXmlNaUtf8(const QByteArray& aData) {
@@ -142,12 +123,7 @@ pugi::xml_node NajdiUzel(pugi::xml_node aUzel, const QString& aCesta) {
         QByteArray jmeno = cesta.mid(zacatek, lomitko < 0 ? -1 : lomitko - zacatek);
         if (jmeno.isEmpty())
             return {};
-        pugi::xml_node shoda;
-        for (pugi::xml_node n = aUzel.first_child(); n; n = n.next_sibling())
-            if (n.type() == pugi::node_element && ShodneJmeno(n.name(), jmeno)) {
-                shoda = n;
-                break;
-            }
+        pugi::xml_node shoda = NajdiPrvek(aUzel, std::string_view(jmeno.constData(), size_t(jmeno.size())));
         if (!shoda || lomitko < 0)
             return shoda;
         aUzel = shoda;
@@ -156,16 +132,48 @@ pugi::xml_node NajdiUzel(pugi::xml_node aUzel, const QString& aCesta) {
     return {};
 }
 
+std::string_view LokalniJmeno(pugi::xml_node aUzel) {
+    if (aUzel.type() != pugi::node_element)
+        return {};
+    std::string_view jmeno = aUzel.name();
+    size_t dvojtecka = jmeno.find(':');
+    return dvojtecka == std::string_view::npos ? jmeno : jmeno.substr(dvojtecka + 1);
+}
+
+bool StejnaJmena(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    auto velke = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (size_t i = 0; i < a.size(); ++i)
+        if (velke(a[i]) != velke(b[i]))
+            return false;
+    return true;
+}
+
+bool JeJmenoPrvku(pugi::xml_node aUzel, std::string_view aJmeno) {
+    return !aJmeno.empty() && StejnaJmena(LokalniJmeno(aUzel), aJmeno);
+}
+
+pugi::xml_node NajdiPrvek(pugi::xml_node aUzel, std::string_view aJmeno) {
+    for (pugi::xml_node n = aUzel.first_child(); n; n = n.next_sibling())
+        if (JeJmenoPrvku(n, aJmeno))
+            return n;
+    return {};
+}
+
 QString DejHodnotuUzlu(pugi::xml_node aUzel, const QString& aCesta, const QString& aVychozi) {
-    pugi::xml_node prvek = NajdiUzel(aUzel, aCesta);
-    if (!prvek)
+    return DejTextPrvku(NajdiUzel(aUzel, aCesta), aVychozi);
+}
+
+QString DejTextPrvku(pugi::xml_node aPrvek, const QString& aVychozi) {
+    if (!aPrvek)
         return aVychozi;
-    pugi::xml_node dite = prvek.first_child();
+    pugi::xml_node dite = aPrvek.first_child();
     if (!dite)
         return aVychozi;
     if (dite.next_sibling() || (dite.type() != pugi::node_pcdata && dite.type() != pugi::node_cdata))
         throw tChyba(QStringLiteral("Prvek XML <%1> neobsahuje jediný textový uzel.")
-                         .arg(QString::fromUtf8(prvek.name())));
+                         .arg(QString::fromUtf8(aPrvek.name())));
     const char* text = dite.value();
     return *text ? QString::fromUtf8(text) : aVychozi;
 }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <pugixml.hpp>
+#include <string_view>
 
 class QIODevice;
 
@@ -29,3 +30,15 @@ pugi::xml_node NajdiUzel(pugi::xml_node aUzel, const QString& aCesta);
 // The element must be empty or hold exactly one text or CDATA node (taken unchanged);
 // anything else throws tChyba.
 QString DejHodnotuUzlu(pugi::xml_node aUzel, const QString& aCesta, const QString& aVychozi);
+
+// The text of the element itself by the rules of DejHodnotuUzlu (aVychozi for a null node).
+QString DejTextPrvku(pugi::xml_node aPrvek, const QString& aVychozi);
+
+// The element's name without a namespace prefix ("g:brand" -> "brand"); empty for other nodes.
+std::string_view LokalniJmeno(pugi::xml_node aUzel);
+// Element names compared as NajdiUzel compares them: A-Z case-insensitively, the rest exactly.
+bool StejnaJmena(std::string_view a, std::string_view b);
+// Whether aUzel is an element whose local name is aJmeno (not empty), compared as above.
+bool JeJmenoPrvku(pugi::xml_node aUzel, std::string_view aJmeno);
+// One step of NajdiUzel: the first child element of aUzel named aJmeno, or none.
+pugi::xml_node NajdiPrvek(pugi::xml_node aUzel, std::string_view aJmeno);
