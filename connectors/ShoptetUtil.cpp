@@ -6,8 +6,10 @@
 #include "core/Chyba.h"
 #include "core/Hodiny.h"
 #include "core/Lokalizace.h"
+#include "core/Text.h"
 #include "shop/ObjednavkyVybrane.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 #include <cmath>
 #include <cstring>
@@ -67,7 +69,7 @@ bool JeHexCislice(QChar c) {
 // non-ASCII, a '%' that starts no escape, and the few ASCII signs no URL may hold) percent-encoded,
 // everything else left exactly as configured.
 QString ZakodujNepovoleneZnaky(const QString& aText) {
-    static const QByteArray kNepovolene = " \"<>\\^`{|}";
+    static const QByteArray kNepovolene = "\"<>\\^`{|}";
     QString vysledek;
     for (qsizetype i = 0; i < aText.size(); ++i) {
         QChar c = aText[i];
@@ -92,12 +94,7 @@ QString ZakodujNepovoleneZnaky(const QString& aText) {
 // --- codes and the address ---------------------------------------------------
 
 QString UpravKodDleHeureky(const QString& aKod) {
-    qsizetype zacatek = 0, konec = aKod.size();
-    while (zacatek < konec && aKod[zacatek].unicode() <= 0x20)
-        ++zacatek;
-    while (konec > zacatek && aKod[konec - 1].unicode() <= 0x20)
-        --konec;
-    QString kod = aKod.mid(zacatek, konec - zacatek);
+    QString kod = OrizniText(aKod);
     for (QChar& c : kod) {
         char16_t u = c.unicode();
         bool povoleny = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
@@ -113,9 +110,10 @@ QString AdresaObjednavek(const QString& aObjednavkyUrl, int aPocetDni, const QDa
     if (qsizetype krizek = adresa.indexOf(u'#'); krizek >= 0)
         adresa.truncate(krizek);
     // The authority (a host may be an international name) is left to the HTTP client.
+    static const QRegularExpression kSchema(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
     qsizetype zacatekCesty = 0;
-    if (qsizetype schema = adresa.indexOf(QStringLiteral("://")); schema >= 0) {
-        zacatekCesty = schema + 3;
+    if (QRegularExpressionMatch schema = kSchema.match(adresa); schema.hasMatch()) {
+        zacatekCesty = schema.capturedEnd();
         while (zacatekCesty < adresa.size() && adresa[zacatekCesty] != u'/' && adresa[zacatekCesty] != u'?')
             ++zacatekCesty;
     }

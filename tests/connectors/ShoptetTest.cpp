@@ -139,6 +139,20 @@ TEST(ShoptetStazeni, AConfiguredFragmentOrOddCharactersCannotBreakTheQuery) {
     EXPECT_EQ(protokol.fRadky[0],
               "Začíná stahování souboru " + server.Url("/export/orders.xml?") + dotaz + "...");
     EXPECT_EQ(data.Precti("Objednavky.xml"), "<ORDERS/>");
+
+    // The host is left to the HTTP client (an international name is its to convert).
+    const QString den = "updateTimeFrom=2025-03-13%2000:00:00";
+    struct {
+        QString nastaveno;
+        QString adresa;
+    } pripady[] = {
+        {"https://školka.cz/export/objednávky.xml", "https://školka.cz/export/objedn%C3%A1vky.xml?" + den},
+        {"https://a.cz/export?zpet=https://b.cz/x y", "https://a.cz/export?zpet=https://b.cz/x%20y&" + den},
+        {"a.cz/x?u=http://b c", "a.cz/x?u=http://b%20c&" + den},
+        {"https://a.cz/#?kotva", "https://a.cz/?" + den},
+    };
+    for (const auto& p : pripady)
+        EXPECT_EQ(AdresaObjednavek(p.nastaveno, 1, kTed), p.adresa);
 }
 
 TEST(ShoptetStazeni, AFailedDownloadKeepsTheLastAnswer) {
