@@ -1,6 +1,7 @@
 #include "connectors/ShoptetUtil.h"
 
 #include "connectors/FormatDatEshopu.h"
+#include "connectors/HeurekaUtil.h"
 #include "connectors/MistniKopie.h"
 #include "connectors/XmlUtil2.h"
 #include "core/Chyba.h"
@@ -307,7 +308,7 @@ std::unique_ptr<tEshopObjekt> tShoptetEshop::VytvorObjednavky() const {
 }
 
 std::unique_ptr<tEshopObjekt> tShoptetEshop::VytvorProdukty() const {
-    return nullptr; // PENDING-HEUREKA
+    return std::make_unique<tHeurekaProdukty>(Config().ParametrLatinskyNazev);
 }
 
 tRegistrovanyEshopClass ShoptetEshop() {

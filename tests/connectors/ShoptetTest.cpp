@@ -1,4 +1,5 @@
 #include "config/ConfigUtil.h"
+#include "connectors/HeurekaUtil.h"
 #include "connectors/Registrace.h"
 #include "connectors/ShoptetUtil.h"
 #include "core/Chyba.h"
@@ -8,6 +9,7 @@
 #include "support/TestUtil.h"
 #include "support/http/TestDataDir.h"
 #include "support/http/TestHttpServer.h"
+#include "support/http/TestProtokol.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,13 +17,6 @@
 #include <stdexcept>
 
 namespace {
-
-struct tProtokol {
-    QStringList fRadky;
-    tProtokolProc Proc() {
-        return [this](const QString& aText) { fRadky.append(aText); };
-    }
-};
 
 // The program's clock stands at aTed while the object lives.
 class tPevneHodiny {
@@ -98,7 +93,7 @@ TEST(ShoptetStazeni, AsksForTheChangesSinceTheConfiguredDay) {
         data.Konfigurace().ObjednavkyUrl = server.Url(p.adresa);
         data.Konfigurace().StahovatPocetDni = p.dni;
         server.SmazPozadavky();
-        tProtokol protokol;
+        tTestProtokol protokol;
         tShoptetObjednavky objednavky;
         objednavky.StahniObjednavky(protokol.Proc());
 
@@ -127,7 +122,7 @@ TEST(ShoptetStazeni, AConfiguredFragmentOrOddCharactersCannotBreakTheQuery) {
     data.Konfigurace().ObjednavkyUrl =
         " " + server.Url("/export/orders.xml?hash=a b|ř&x=%2F&sleva=50%#kotva?y=1") + "\n";
 
-    tProtokol protokol;
+    tTestProtokol protokol;
     tShoptetObjednavky().StahniObjednavky(protokol.Proc());
 
     const char* dotaz = "hash=a%20b%7C%C5%99&x=%2F&sleva=50%25&updateTimeFrom=2025-03-13%2000:00:00";
@@ -165,7 +160,7 @@ TEST(ShoptetStazeni, AFailedDownloadKeepsTheLastAnswer) {
 
     for (QString adresa : {server.Url("/export/orders.xml"), QString()}) {
         data.Konfigurace().ObjednavkyUrl = adresa;
-        tProtokol protokol;
+        tTestProtokol protokol;
         tShoptetObjednavky().StahniObjednavky(protokol.Proc());
         // Without a configured address there is nothing that could be requested.
         EXPECT_EQ(protokol.fRadky, QStringList{"Začíná stahování souboru " + adresa +
@@ -180,7 +175,7 @@ TEST(ShoptetObjednavky, ReadsOrdersAddressesAndLines) {
     data.Zapis("Objednavky.xml", Soubor("ShoptetObjednavky.xml"));
     tPevneHodiny hodiny(kTed);
     tShoptetObjednavky objednavky(true);
-    tProtokol protokol;
+    tTestProtokol protokol;
     objednavky.NactiObjednavky(protokol.Proc());
     EXPECT_EQ(protokol.fRadky, (QStringList{"Začíná načítání objednávek...", "- hotovo (počet položek: 2)"}));
 
@@ -403,7 +398,7 @@ TEST(ShoptetObjednavky, BrokenExportsReachTheCallerAfterTheCount) {
         ASSERT_EQ(objednavky.Pocet(), 1);
 
         data.Zapis("Objednavky.xml", p.xml);
-        tProtokol protokol;
+        tTestProtokol protokol;
         try {
             objednavky.NactiObjednavky(protokol.Proc());
             ADD_FAILURE() << "no error for " << p.chyba;
@@ -420,7 +415,7 @@ TEST(ShoptetObjednavky, BrokenExportsReachTheCallerAfterTheCount) {
     // No local copy: no orders.
     QFile::remove(data.Soubor("Objednavky.xml"));
     tShoptetObjednavky objednavky;
-    tProtokol protokol;
+    tTestProtokol protokol;
     objednavky.NactiObjednavky(protokol.Proc());
     EXPECT_EQ(protokol.fRadky, (QStringList{"Začíná načítání objednávek...", "- hotovo (počet položek: 0)"}));
 }
@@ -473,6 +468,57 @@ TEST(ShoptetEshop, RegisteredUnderTwoAndCopiesTheSettingsWhenCreating) {
         EXPECT_EQ(objednavky->DejObjednavkaIface(-1)->DejRadek(0)->DejIdProduktu(),
                   upravit ? "ABC_12_3" : "ABC 12/3");
     }
+}
+
+// The shop's Heureka feed as it publishes it: the scientific name in a product parameter.
+const char* kFeed = R"(<?xml version="1.0" encoding="utf-8"?>
+<SHOP>
+  <SHOPITEM>
+    <ITEM_ID>ABC_12_3</ITEM_ID>
+    <PRODUCTNAME>Šalvěj lékařská</PRODUCTNAME>
+    <PRODUCT>Šalvěj lékařská, květináč 9 cm</PRODUCT>
+    <PRICE_VAT>79</PRICE_VAT>
+    <CATEGORYTEXT>Bylinky</CATEGORYTEXT>
+    <PARAM><PARAM_NAME>Barva květu</PARAM_NAME><VAL>fialová</VAL></PARAM>
+    <PARAM><PARAM_NAME>Latinský název</PARAM_NAME><VAL>Salvia officinalis</VAL></PARAM>
+  </SHOPITEM>
+  <SHOPITEM>
+    <ITEM_ID>R__e-1</ITEM_ID>
+    <PRODUCTNAME>Růže Gloria Dei</PRODUCTNAME>
+    <PRODUCT>Růže Gloria Dei, prostokořenná</PRODUCT>
+    <PRICE_VAT>120</PRICE_VAT>
+    <CATEGORYTEXT>Růže</CATEGORYTEXT>
+  </SHOPITEM>
+</SHOP>
+)";
+
+TEST(ShoptetEshop, LinesFindTheirFeedProductAndPrintItsScientificName) {
+    tTestDataDir data;
+    data.Zapis("Produkty.xml", kFeed);
+    data.Zapis("Objednavky.xml", Soubor("ShoptetObjednavky.xml"));
+    data.Konfigurace().ParametrLatinskyNazev = "Latinský název";
+    data.Konfigurace().UpravitKodyZboziDleHeureky = true;
+    std::unique_ptr<tEshopObjekt> katalog = ShoptetEshop()->VytvorProdukty();
+    std::unique_ptr<tEshopObjekt> seznam = ShoptetEshop()->VytvorObjednavky();
+    data.Konfigurace().ParametrLatinskyNazev = "Barva květu"; // too late for this catalogue
+
+    auto* heureka = dynamic_cast<tHeurekaProdukty*>(katalog.get());
+    ASSERT_NE(heureka, nullptr);
+    EXPECT_EQ(heureka->ParametrLatinskyNazev(), "Latinský název");
+    IProdukty* produkty = DejIface<IProdukty>(katalog.get());
+    IObjednavky* objednavky = DejIface<IObjednavky>(seznam.get());
+    ASSERT_TRUE(produkty && objednavky);
+    produkty->NactiProdukty({});
+    objednavky->NactiObjednavky({});
+
+    // What the passport prints for a line: the matched product's name for the passport.
+    auto nazevProPas = [&](int aObjednavka, int aRadek) {
+        IRadekObjednavky* r = objednavky->DejObjednavkaIface(aObjednavka)->DejRadek(aRadek);
+        return r->DejNazevProPas(produkty->DejProduktIface(r->DejIdProduktu(), r->DejNazev1()));
+    };
+    EXPECT_EQ(nazevProPas(-1, 0), "Salvia officinalis");                // code ABC 12/3
+    EXPECT_EQ(nazevProPas(7, 1), "Růže Gloria Dei");                    // in the feed without one
+    EXPECT_EQ(nazevProPas(7, 0), "Levandule úzkolistá, květináč 9 cm"); // not in the feed
 }
 
 } // namespace
