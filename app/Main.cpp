@@ -82,6 +82,7 @@ TMainForm::TMainForm(tConfig& aConfig, const tRegistrovaneEshopy& aRegistr, QWid
     VytvorAkce();
     VytvorMenu();
     VytvorRozlozeni();
+    PripojTiskPasu();
     resize(1134, 553);
     fZnacka = new tZnackaAplikace(this, JmenoZnackyAplikace());
 

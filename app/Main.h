@@ -90,6 +90,10 @@ public:
     void aPridatKategoriiBezPasuExecute();
     void UpravKategorieBezPasu(const QString& aKategorie);
 
+    // Passports of the order under the orders grid's current row (Main_Pasy.cpp):
+    // 0 preview and print, 1 PDF into the archive, 2 e-mail.
+    void VytiskniPasy(int aVystup);
+
     // Report translation loaded by NactiLokalizaciReportu (id -> text), for the preview.
     const QHash<QString, QString>& PrekladReportu() const { return fPrekladReportu; }
 
@@ -139,6 +143,7 @@ private:
     QLineEdit* FiltrovaciPole(const QString& aTip, QAction*& aVymazat);
     void eWebClick();
     void PripojPanely();
+    void PripojTiskPasu();
     bool MysNadProdukty(QObject* aObjekt, QEvent* aUdalost);
     void UlozSirkySloupcuProduktu();
 

@@ -1,19 +1,11 @@
 #include "config/ConfigUtil.h"
 
+#include "config/IniSoubor.h"
 #include "core/Chyba.h"
-#include "core/Soubory.h"
 #include "core/Text.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QStringDecoder>
-
-#include <SimpleIni.h>
-
-#include <algorithm>
-
-#include <optional>
 
 namespace {
 
@@ -26,93 +18,6 @@ QString SeSeparatorem(QString aCesta) {
         aCesta += '/';
     return aCesta;
 }
-
-// Config.ini as UTF-8 for the INI reader. Files written by us are UTF-8; a file
-// edited in an ANSI editor on Windows is windows-1250 and is converted here.
-std::string NactiIniText(const QString& aCesta) {
-    QFile f(aCesta);
-    if (!f.exists())
-        return {};
-    QByteArray data = NactiSoubor(aCesta);
-    if (data.startsWith("\xEF\xBB\xBF"))
-        return data.mid(3).toStdString();
-    if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF"))
-        return DekodujText(data).toUtf8().toStdString();
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = utf8(data);
-    if (utf8.hasError())
-        text = DekodujText(data);
-    return text.toUtf8().toStdString();
-}
-
-class tIni {
-public:
-    explicit tIni(const QString& aCesta) : fCesta(aCesta) {
-        fIni.SetUnicode(true);
-        fIni.SetMultiKey(false);
-        fIni.SetMultiLine(false);
-        std::string text = NactiIniText(aCesta);
-        if (!text.empty())
-            fIni.LoadData(text.data(), text.size());
-    }
-
-    std::optional<QString> Text(const char* aSekce, const char* aKlic) const {
-        const char* v = fIni.GetValue(aSekce, aKlic, nullptr);
-        if (!v)
-            return std::nullopt;
-        return QString::fromUtf8(v);
-    }
-
-    // A value that is not a 32-bit decimal integer counts as missing.
-    std::optional<std::int32_t> Cislo(const char* aSekce, const char* aKlic) const {
-        auto t = Text(aSekce, aKlic);
-        if (!t)
-            return std::nullopt;
-        bool ok = false;
-        int v = t->trimmed().toInt(&ok, 10);
-        if (!ok)
-            return std::nullopt;
-        return v;
-    }
-
-    QString Text(const char* aSekce, const char* aKlic, const QString& aVychozi) const {
-        return Text(aSekce, aKlic).value_or(aVychozi);
-    }
-    std::int32_t Cislo(const char* aSekce, const char* aKlic, std::int32_t aVychozi, std::int32_t aMin,
-                       std::int32_t aMax) const {
-        return std::clamp(Cislo(aSekce, aKlic).value_or(aVychozi), aMin, aMax);
-    }
-    bool Logicka(const char* aSekce, const char* aKlic, bool aVychozi) const {
-        auto v = Cislo(aSekce, aKlic);
-        return v ? *v != 0 : aVychozi;
-    }
-
-    void Zapis(const char* aSekce, const char* aKlic, const QString& aHodnota) {
-        // One value is one line: a line break in a value would split it into a bogus key.
-        QString jednoradkova = aHodnota;
-        jednoradkova.replace(QLatin1Char('\r'), QLatin1Char(' '))
-            .replace(QLatin1Char('\n'), QLatin1Char(' '));
-        fIni.SetValue(aSekce, aKlic, jednoradkova.toUtf8().constData());
-    }
-    void Zapis(const char* aSekce, const char* aKlic, std::int32_t aHodnota) {
-        fIni.SetValue(aSekce, aKlic, QByteArray::number(aHodnota).constData());
-    }
-    void Zapis(const char* aSekce, const char* aKlic, bool aHodnota) {
-        fIni.SetValue(aSekce, aKlic, aHodnota ? "1" : "0");
-    }
-
-    void Uloz() const {
-        std::string out;
-        if (fIni.Save(out, false) < 0)
-            throw tChyba(QStringLiteral("Nastavení nelze zapsat do souboru %1.")
-                             .arg(QDir::toNativeSeparators(fCesta)));
-        UlozSouborAtomicky(fCesta, QByteArray::fromStdString(out));
-    }
-
-private:
-    QString fCesta;
-    CSimpleIniA fIni;
-};
 
 std::string SekceSirek(std::int32_t aTyp) {
     return "cfg_" + std::to_string(aTyp);

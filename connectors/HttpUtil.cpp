@@ -13,14 +13,6 @@ namespace {
 std::mutex gLimityMutex;
 tHttpLimity gVychoziLimity;
 
-void InicializujCurl() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            throw tChyba(QStringLiteral("Knihovnu pro komunikaci přes HTTP se nepodařilo inicializovat."));
-    });
-}
-
 bool StejnyNazev(const QByteArray& a, const QByteArray& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -75,6 +67,14 @@ struct tSlist {
 };
 
 } // namespace
+
+void InicializujCurl() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            throw tChyba(QStringLiteral("Knihovnu pro síťovou komunikaci se nepodařilo inicializovat."));
+    });
+}
 
 QByteArray tHttpOdpoved::Hlavicka(const QByteArray& aNazev) const {
     for (const auto& h : fHlavicky)

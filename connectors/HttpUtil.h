@@ -67,3 +67,7 @@ std::optional<QByteArray> StahniUrl(const QString& aUrl);
 
 // Splits an HTTP status line ("HTTP/1.1 404 Not Found"); false when it is not one.
 bool RozeberStavovyRadek(const QByteArray& aRadek, long& aStatus, QString& aStatusText);
+
+// libcurl's process-wide set-up, done once whichever thread comes first (HTTP and SMTP share it).
+// Throws tChyba when the library cannot start.
+void InicializujCurl();

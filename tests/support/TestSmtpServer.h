@@ -1,0 +1,54 @@
+#pragma once
+
+// A loopback SMTP server for tests: aiosmtpd under /usr/bin/python3 on a free port of 127.0.0.1.
+// Every message it accepts is stored, parsed by Python's e-mail package, as one JSON file;
+// Zpravy() reads them back. Addresses at the domain "odmitnuto.test" are refused (550).
+// With a user name the server requires AUTH (PLAIN/LOGIN, no TLS) with that name and password.
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+struct tPrijataPriloha {
+    QString fNazev;
+    QString fTyp;
+    QByteArray fData;
+};
+
+struct tPrijataZprava {
+    QString fMailFrom;        // envelope
+    QStringList fRcptTo;      // envelope
+    QString fOdesilatelJmeno; // display name of From, decoded
+    QString fOdesilatelAdresa;
+    QString fKomu;
+    QString fPredmet;          // decoded
+    QByteArray fPredmetSurovy; // as it came, folding removed
+    QString fDatum;
+    QString fIdZpravy;
+    QString fText; // the first text/plain part, decoded
+    QList<tPrijataPriloha> fPrilohy;
+    QStringList fVady; // defects the parser found
+};
+
+class tTestSmtpServer {
+public:
+    explicit tTestSmtpServer(const QString& aUzivatel = {}, const QString& aHeslo = {});
+    ~tTestSmtpServer();
+    tTestSmtpServer(const tTestSmtpServer&) = delete;
+    tTestSmtpServer& operator=(const tTestSmtpServer&) = delete;
+
+    int Port() const { return fPort; }
+    // The messages received so far, in order of arrival.
+    QList<tPrijataZprava> Zpravy() const;
+
+private:
+    QTemporaryDir fSlozka;
+    QProcess fProces;
+    int fPort = 0;
+};
+
+// A loopback port nothing listens on (bound once and released).
+int VolnyPort();
