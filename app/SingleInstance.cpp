@@ -10,7 +10,18 @@ const char* const kTridaOkna = "Fytolist-4A840186-5B0E-4E1F-8A61-94DB2C0AA73A";
 const QByteArray kAktivuj = "aktivuj\n";
 } // namespace
 
+namespace {
+QString& JineJmenoZnacky() {
+    static QString jmeno;
+    return jmeno;
+}
+} // namespace
+
+void NastavJmenoZnacky(const QString& aJmeno) { JineJmenoZnacky() = aJmeno; }
+
 QString JmenoZnackyAplikace() {
+    if (!JineJmenoZnacky().isEmpty())
+        return JineJmenoZnacky();
     QString uzivatel = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
     uzivatel.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
     return QLatin1String(kTridaOkna) + QLatin1Char('-') + uzivatel;

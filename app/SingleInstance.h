@@ -9,6 +9,9 @@ class QWidget;
 // The mark of a running instance: a local socket named after the program's window class
 // and the user, so two users of one machine do not see each other's instance.
 QString JmenoZnackyAplikace();
+// Another name for the mark of this process (windows made by tests must not answer for,
+// or collide with, a real instance); empty = the program's own name.
+void NastavJmenoZnacky(const QString& aJmeno);
 
 // Whether a running instance answers under aTridaOkna (an empty name never does). When it
 // does and aAktivovat is true, it is asked to come to the front.

@@ -53,7 +53,7 @@ TEST(KategorieBezPasu, ProposedCategoryReplacesEveryCaseVariantAndGoesLast) {
         EXPECT_EQ(d.eKategorie->font().pointSize(), 10);
         // The comparison does not trim: " hnojiva" is another line.
         EXPECT_EQ(d.Radky(), QStringList({"Nářadí", "", " hnojiva", "osiva", "Hnojiva"}));
-        EXPECT_TRUE(d.eKategorie->hasFocus());
+        EXPECT_EQ(d.focusWidget(), d.eKategorie); // the focus the dialog gives, active or not
         Potvrd(d);
     });
     EXPECT_EQ(vysledek, QDialog::Accepted);

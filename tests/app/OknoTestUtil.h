@@ -4,6 +4,7 @@
 // its exec().
 
 #include "app/Main.h"
+#include "app/SingleInstance.h"
 #include "config/ConfigUtil.h"
 #include "shop/UNI.h"
 #include "support/StubEshop.h"
@@ -36,6 +37,9 @@ struct tTestoveOkno {
         tConfig::NastavGlobalni(nullptr);
     }
     TMainForm& Ukaz() {
+        NastavJmenoZnacky({});
+        NastavJmenoZnacky(JmenoZnackyAplikace() + QStringLiteral("-test-") +
+                          QString::number(QCoreApplication::applicationPid()));
         okno = std::make_unique<TMainForm>(config, registr);
         okno->show();
         QApplication::setActiveWindow(okno.get());

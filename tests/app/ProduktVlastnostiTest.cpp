@@ -46,7 +46,7 @@ TEST(ProduktVlastnosti, OpensOnTheGivenValuesAndShowsTheProduct) {
         EXPECT_EQ(f.eKodVysledovatelnosti->text(), "KV-77");
         EXPECT_EQ(f.eSkodliveOrganismy->text(), "Erwinia amylovora");
         EXPECT_EQ(f.ePasVolby->checkedId(), 2);
-        EXPECT_TRUE(f.eZemePuvodu->hasFocus());
+        EXPECT_EQ(f.focusWidget(), f.eZemePuvodu); // the focus the dialog gives, active or not
         f.btStorno->click();
     });
     EXPECT_EQ(vysledek, QDialog::Rejected);
