@@ -94,7 +94,7 @@ struct tHeurekaProdukt::tPrvky {
             if (jmeno == kJmena[pItemId])
                 fDialektHeureka = true;
             for (int i = 0; i < pPocet; ++i)
-                if (!fPrvky[i] && StejnaJmena(jmeno, kJmena[i])) {
+                if (!fPrvky[i] && jmeno.size() == kJmena[i].size() && StejnaJmena(jmeno, kJmena[i])) {
                     fPrvky[i] = n;
                     break;
                 }
