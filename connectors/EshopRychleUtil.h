@@ -16,6 +16,8 @@ class QIODevice;
 
 class tEshopRychleEshop : public tRegistrovanyEshop {
 public:
+    static constexpr int kId = 0;
+
     // A catalogue without a scientific-name parameter.
     std::unique_ptr<tEshopObjekt> VytvorProdukty() const override;
     std::unique_ptr<tEshopObjekt> VytvorObjednavky() const override;

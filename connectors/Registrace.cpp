@@ -6,6 +6,6 @@
 
 void RegistrujEshopy(tRegistrovaneEshopy& aRegistr) {
     // Each connector adds its line: aRegistr.Registruj(id, &descriptor).
-    aRegistr.Registruj(0, &EshopRychleEshop());
+    aRegistr.Registruj(tEshopRychleEshop::kId, &EshopRychleEshop());
     aRegistr.Registruj(tShoptetEshop::kId, ShoptetEshop());
 }
