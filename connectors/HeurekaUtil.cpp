@@ -5,6 +5,7 @@
 #include "connectors/XmlUtil2.h"
 #include "core/Chyba.h"
 #include "core/Lokalizace.h"
+#include "core/Text.h"
 #include "passport/ProduktyUtil.h"
 
 #include <QCollator>
@@ -15,16 +16,6 @@
 namespace {
 
 const QString kSouborProduktu = QStringLiteral("Produkty.xml");
-
-// Trim as the shops' ids need it: blanks and control characters (everything up to U+0020).
-QString OrizniId(const QString& aText) {
-    qsizetype zacatek = 0, konec = aText.size();
-    while (zacatek < konec && aText[zacatek].unicode() <= 0x20)
-        ++zacatek;
-    while (konec > zacatek && aText[konec - 1].unicode() <= 0x20)
-        --konec;
-    return zacatek == 0 && konec == aText.size() ? aText : aText.mid(zacatek, konec - zacatek);
-}
 
 // Parameter names are compared folding only the ASCII letters.
 bool StejneAscii(const QString& a, const QString& b) {
@@ -94,7 +85,7 @@ struct tHeurekaProdukt::tPrvky {
             if (jmeno == kJmena[pItemId])
                 fDialektHeureka = true;
             for (int i = 0; i < pPocet; ++i)
-                if (!fPrvky[i] && StejnaJmena(jmeno, kJmena[i])) {
+                if (!fPrvky[i] && jmeno.size() == kJmena[i].size() && StejnaJmena(jmeno, kJmena[i])) {
                     fPrvky[i] = n;
                     break;
                 }
@@ -143,7 +134,7 @@ void tHeurekaProdukt::Nacti(const tPrvky& aPolozka, const tPrvky* aVarianta,
                             const QString& aParametrLatinskyNazev) {
     using P = tPrvky;
     if (aPolozka.fDialektHeureka) {
-        fItemId = OrizniId(aPolozka.Text(P::pItemId));
+        fItemId = OrizniText(aPolozka.Text(P::pItemId));
         fProduct = aPolozka.Text(P::pProduct);
         fProductName = aPolozka.Text(P::pProductName);
         fUrl = aPolozka.Text(P::pUrl);
@@ -164,7 +155,7 @@ void tHeurekaProdukt::Nacti(const tPrvky& aPolozka, const tPrvky* aVarianta,
     fImgUrl = aPolozka.Text(P::pImageRef);
     fCategoryText = DejTextPrvku(NajdiPrvek(aPolozka[P::pCategories], "DEFAULT_CATEGORY"), QString());
     const tPrvky& zdroj = aVarianta ? *aVarianta : aPolozka;
-    fItemId = OrizniId(zdroj.Text(P::pCode));
+    fItemId = OrizniText(zdroj.Text(P::pCode));
     fPrice = zdroj.Cena(P::pPrice);
     fPriceVat = zdroj.Cena(P::pPriceVat);
     fVat = zdroj.Cena(P::pVat);
