@@ -1,9 +1,11 @@
 #include "connectors/Registrace.h"
 
+#include "connectors/DemoEshopUtil.h"
 #include "connectors/ShoptetUtil.h"
 #include "shop/UNI.h"
 
 void RegistrujEshopy(tRegistrovaneEshopy& aRegistr) {
     // Each connector adds its line: aRegistr.Registruj(id, &descriptor).
+    aRegistr.Registruj(tDemoEshopEshop::kId, &tDemoEshopEshop::Popis());
     aRegistr.Registruj(tShoptetEshop::kId, ShoptetEshop());
 }
