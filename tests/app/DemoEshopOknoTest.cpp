@@ -1,71 +1,45 @@
 // The main window on the demo shop: the whole road without a network.
-#include "app/Main.h"
+#include "OknoTestUtil.h"
 #include "app/Mrizka.h"
 #include "app/Panely.h"
-#include "config/ConfigUtil.h"
 #include "connectors/DemoEshopUtil.h"
 #include "connectors/Registrace.h"
 #include "core/Hodiny.h"
-#include "support/TestUtil.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
-#include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
-struct tDemoOkno : ::testing::Test {
-    tTestDir dir;
-    tConfig config{dir.Cesta()};
-    tRegistrovaneEshopy registr;
-    std::unique_ptr<TMainForm> okno;
+tBunka Bunka(tMrizka* g, int r, int c) {
+    return g->Model()->Bunka(r, c);
+}
 
-    void SetUp() override {
-        dir.Zapis("Config.ini", "[Main]\nTypEshopu=999\n");
-        // Fertilisers need no passport; the mountain pine goes to a protected zone.
-        dir.Zapis("Data/KategorieBezPasu.txt", "\xEF\xBB\xBFHnojiva\r\n");
-        dir.Zapis("Data/VlastnostiProduktu.txt", "7\tCZ\tCZ-7\t0\tErwinia amylovora\r\n");
-        config.NactiIniSoubor();
-        config.NactiSirkySloupcuZIni();
-        tConfig::NastavGlobalni(&config);
-        RegistrujEshopy(registr);
-        Nahoda::Inicializuj(11);
-    }
-    void TearDown() override {
-        okno.reset();
-        tConfig::NastavGlobalni(nullptr);
-    }
-    TMainForm& Ukaz() {
-        okno = std::make_unique<TMainForm>(config, registr);
-        okno->show();
-        QApplication::setActiveWindow(okno.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(okno.get()));
-        return *okno;
-    }
-    static tBunka Bunka(tMrizka* g, int r, int c) { return g->Model()->Bunka(r, c); }
-};
-
-TEST_F(tDemoOkno, DownloadThenUpdateFillsTheGridsAndShowsPassportMarks) {
-    TMainForm& w = Ukaz();
+TEST(DemoOkno, DownloadThenUpdateFillsTheGridsAndShowsPassportMarks) {
+    tTestoveOkno t("[Main]\nTypEshopu=999\n");
+    // Fertilisers need no passport; the mountain pine goes to a protected zone.
+    t.dir.Zapis("Data/KategorieBezPasu.txt", "\xEF\xBB\xBFHnojiva\r\n");
+    t.dir.Zapis("Data/VlastnostiProduktu.txt", "7\tCZ\tCZ-7\t0\tErwinia amylovora\r\n");
+    RegistrujEshopy(t.registr);
+    Nahoda::Inicializuj(11);
+    TMainForm& w = t.Ukaz();
     EXPECT_EQ(w.windowTitle(), "Fytolist 26.10. (DEMO - ukázkový e-shop)");
     EXPECT_TRUE(w.fProduktyVybrane.isEmpty()) << "nothing downloaded yet";
     ASSERT_EQ(w.grProdukty->model()->columnCount(), 7);
 
-    QTest::keyClick(w.windowHandle(), Qt::Key_F5);
+    Stiskni(w, Qt::Key_F5);
     ASSERT_EQ(w.fProduktyVybrane.size(), 14);
-    EXPECT_EQ(dir.Precti("Data/ProduktyDemo-0.json"), DejDemoProdukty());
+    EXPECT_EQ(t.dir.Precti("Data/ProduktyDemo-0.json"), DejDemoProdukty());
     const QString protokol = w.eProtokol->toPlainText();
     EXPECT_TRUE(protokol.contains("  Začíná načítání produktů...\n"));
     EXPECT_TRUE(
-        protokol.contains("     " + QDir::toNativeSeparators(dir.Soubor("Data/ProduktyDemo-0.json"))));
+        protokol.contains("     " + QDir::toNativeSeparators(t.dir.Soubor("Data/ProduktyDemo-0.json"))));
     EXPECT_TRUE(protokol.endsWith("  - hotovo (počet položek: 14)"));
     EXPECT_EQ(Bunka(w.grProdukty, 0, 2).fText, "Abies concolor");
     EXPECT_EQ(Bunka(w.grProdukty, 0, 2).fIkona, 3);
     EXPECT_EQ(Bunka(w.grProdukty, 0, 4).fText, "45,00");
 
-    QTest::keyClick(w.windowHandle(), Qt::Key_F3);
+    Stiskni(w, Qt::Key_F3);
     const int pocet = static_cast<int>(w.fObjednavkyVybrane.size());
     ASSERT_GE(pocet, 15);
     ASSERT_LE(pocet, 39);
