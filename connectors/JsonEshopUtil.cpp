@@ -28,6 +28,32 @@ std::string Utf8(const QString& aText) {
     return aText.toStdString();
 }
 
+// Appends the record of every item (its WriteDataToJson) to the array aPole.
+template <class R> void ZapisZaznamy(nlohmann::ordered_json& aPole, const R& aPolozky) {
+    if (!aPole.is_array())
+        return;
+    for (const auto& p : aPolozky) {
+        nlohmann::ordered_json objekt = nlohmann::ordered_json::object();
+        p->WriteDataToJson(objekt);
+        aPole.push_back(std::move(objekt));
+    }
+}
+
+// Calls aPridej for every element of the array aData but the null ones and returns how many
+// it took; anything but an array gives none.
+template <class F> int PridejZaznamy(const nlohmann::json& aData, F aPridej) {
+    if (!aData.is_array())
+        return 0;
+    int pridano = 0;
+    for (const nlohmann::json& prvek : aData) {
+        if (prvek.is_null())
+            continue;
+        aPridej(prvek);
+        ++pridano;
+    }
+    return pridano;
+}
+
 } // namespace
 
 // --- products ----------------------------------------------------------------------------
@@ -62,34 +88,25 @@ bool tJsonProdukt::MeetsFilter(const tFiltrProduktu& aFiltr) const {
 int tJsonProdukty::ReadDataFromJson(const nlohmann::json& aData, bool aClear) {
     if (aClear)
         Vyprazdni();
-    if (!aData.is_array())
-        return 0;
-    int pridano = 0;
-    for (const nlohmann::json& prvek : aData) {
-        if (prvek.is_null())
-            continue;
+    return PridejZaznamy(aData, [this](const nlohmann::json& aPrvek) {
         std::unique_ptr<tJsonProdukt> p = VytvorProdukt();
-        p->ReadDataFromJson(prvek);
+        p->ReadDataFromJson(aPrvek);
         Pridej(std::move(p));
-        ++pridano;
-    }
-    return pridano;
+    });
 }
 
 tJsonProdukt& tJsonProdukty::Pridej(std::unique_ptr<tJsonProdukt> aProdukt) {
-    if (fPodleId.contains(aProdukt->fId))
-        throw tChyba(QStringLiteral("Produkt s ID \"%1\" je v seznamu dvakrát.").arg(aProdukt->fId));
-    aProdukt->PripravProHledani();
-    tJsonProdukt& p = *aProdukt;
-    fPodleId.insert(p.fId, &p);
-    fProdukty.push_back(std::move(aProdukt));
+    const QString id = aProdukt->fId;
+    tJsonProdukt& p = fProdukty.Vloz(id, std::move(aProdukt),
+                                     QStringLiteral("Produkt s ID \"%1\" je v seznamu dvakrát.").arg(id));
+    p.PripravProHledani();
     fPoradiPlatne = false;
     return p;
 }
 
 void tJsonProdukty::Vyprazdni() {
-    fPodleId.clear();
-    fProdukty.clear();
+    fVPoradi.clear();
+    fProdukty.Vyprazdni();
     fPoradiPlatne = false;
 }
 
@@ -102,10 +119,12 @@ void tJsonProdukty::AplikujFiltr(const QString& aValue, tProduktyVybrane* aFilte
         return;
     const tFiltrProduktu filtr = RozeberFiltrProduktu(aValue);
     aFilteredList->clear();
-    for (const auto& p : fProdukty)
+    // Walking the catalogue in display order gives the sorted list without sorting it.
+    if (!fPoradiPlatne)
+        SpocitejPoradi();
+    for (const tJsonProdukt* p : fVPoradi)
         if (p->MeetsFilter(filtr))
             aFilteredList->append(p->fId);
-    SortList(*aFilteredList);
 }
 
 IProdukt* tJsonProdukty::DejProduktIface(const QString& aProduktId, const QString& /*aProduktName*/) {
@@ -169,31 +188,35 @@ tBunkaProduktu tJsonProdukty::ZobrazeniVProduktech(int ACol, int ARow, const QSt
     return b;
 }
 
-// The display order of the whole catalogue is worked out once after a change; every
-// filtered list then sorts by these places, which keeps filtering large catalogues quick.
+// The display order of the whole catalogue is worked out once after a change: the filter
+// walks it and other lists sort by these places, which keeps large catalogues quick.
 void tJsonProdukty::SpocitejPoradi() const {
     const QCollator& collator = Lokalizace::Collator();
+    const auto& produkty = fProdukty.Polozky();
     struct tKlic {
         QCollatorSortKey fNazev2;
         QCollatorSortKey fNazev1;
     };
     std::vector<tKlic> klice;
-    klice.reserve(fProdukty.size());
-    for (const auto& p : fProdukty)
+    klice.reserve(produkty.size());
+    for (const auto& p : produkty)
         klice.push_back({collator.sortKey(p->fSecondName), collator.sortKey(p->fName)});
     auto porovnej = [](const tKlic& a, const tKlic& b) {
         int c = a.fNazev2.compare(b.fNazev2);
         return c != 0 ? c : a.fNazev1.compare(b.fNazev1);
     };
-    std::vector<std::size_t> poradi(fProdukty.size());
+    std::vector<std::size_t> poradi(produkty.size());
     std::iota(poradi.begin(), poradi.end(), std::size_t(0));
     std::stable_sort(poradi.begin(), poradi.end(),
                      [&](std::size_t a, std::size_t b) { return porovnej(klice[a], klice[b]) < 0; });
     int misto = 0;
+    fVPoradi.clear();
+    fVPoradi.reserve(poradi.size());
     for (std::size_t i = 0; i < poradi.size(); ++i) {
         if (i > 0 && porovnej(klice[poradi[i - 1]], klice[poradi[i]]) != 0)
             ++misto;
-        fProdukty[poradi[i]]->fPoradi = misto;
+        produkty[poradi[i]]->fPoradi = misto;
+        fVPoradi.push_back(produkty[poradi[i]].get());
     }
     // Empty names sort first: an id that is not held shares the first place when those
     // names are empty too, else it comes before every product.
@@ -260,13 +283,7 @@ void tJsonRadkyObjednavky::ReadDataFromJson(const nlohmann::json& aData, const t
 }
 
 void tJsonRadkyObjednavky::WriteDataToJson(nlohmann::ordered_json& aData) const {
-    if (!aData.is_array())
-        return;
-    for (const auto& r : fRadky) {
-        nlohmann::ordered_json objekt = nlohmann::ordered_json::object();
-        r->WriteDataToJson(objekt);
-        aData.push_back(std::move(objekt));
-    }
+    ZapisZaznamy(aData, fRadky);
 }
 
 tJsonRadekObjednavky& tJsonRadkyObjednavky::Radek(int aIndex) const {
@@ -373,16 +390,7 @@ bool tJsonObjednavka::MeetsFilter(const tFiltrObjednavek& aFiltr, const QString&
 }
 
 int tJsonObjednavky::ReadDataFromJson(const nlohmann::json& aData) {
-    if (!aData.is_array())
-        return 0;
-    int pridano = 0;
-    for (const nlohmann::json& prvek : aData) {
-        if (prvek.is_null())
-            continue;
-        Pridej(NactiObjednavku(prvek));
-        ++pridano;
-    }
-    return pridano;
+    return PridejZaznamy(aData, [this](const nlohmann::json& aPrvek) { Pridej(NactiObjednavku(aPrvek)); });
 }
 
 std::unique_ptr<tJsonObjednavka> tJsonObjednavky::NactiObjednavku(const nlohmann::json& aData) const {
@@ -392,28 +400,19 @@ std::unique_ptr<tJsonObjednavka> tJsonObjednavky::NactiObjednavku(const nlohmann
 }
 
 void tJsonObjednavky::WriteDataToJson(nlohmann::ordered_json& aData) const {
-    if (!aData.is_array())
-        return;
-    for (const auto& o : fObjednavky) {
-        nlohmann::ordered_json objekt = nlohmann::ordered_json::object();
-        o->WriteDataToJson(objekt);
-        aData.push_back(std::move(objekt));
-    }
+    ZapisZaznamy(aData, fObjednavky.Polozky());
 }
 
 tJsonObjednavka& tJsonObjednavky::Pridej(std::unique_ptr<tJsonObjednavka> aObjednavka) {
-    if (fPodleId.contains(aObjednavka->fId))
-        throw tChyba(QStringLiteral("Objednávka s ID %1 je v seznamu dvakrát.").arg(aObjednavka->fId));
-    aObjednavka->PripravProHledani();
-    tJsonObjednavka& o = *aObjednavka;
-    fPodleId.insert(o.fId, &o);
-    fObjednavky.push_back(std::move(aObjednavka));
+    const int id = aObjednavka->fId;
+    tJsonObjednavka& o = fObjednavky.Vloz(id, std::move(aObjednavka),
+                                          QStringLiteral("Objednávka s ID %1 je v seznamu dvakrát.").arg(id));
+    o.PripravProHledani();
     return o;
 }
 
 void tJsonObjednavky::Vyprazdni() {
-    fPodleId.clear();
-    fObjednavky.clear();
+    fObjednavky.Vyprazdni();
 }
 
 void tJsonObjednavky::AplikujFiltr(const QString& aValue, tObjednavkyVybrane* aFilteredList) {
@@ -422,7 +421,7 @@ void tJsonObjednavky::AplikujFiltr(const QString& aValue, tObjednavkyVybrane* aF
     const tFiltrObjednavek filtr = RozeberFiltrObjednavek(aValue);
     const QString textVelky = Lokalizace::NaVelka(filtr.fText);
     aFilteredList->clear();
-    for (const auto& o : fObjednavky)
+    for (const auto& o : fObjednavky.Polozky())
         if (o->MeetsFilter(filtr, textVelky))
             aFilteredList->append(o->fId);
     aFilteredList->SeradObjednavky(this);

@@ -7,6 +7,7 @@
 // own downloading and loading.
 
 #include "connectors/JsonUtil.h"
+#include "core/Chyba.h"
 #include "shop/UNI.h"
 
 #include <QHash>
@@ -16,6 +17,32 @@
 #include <vector>
 
 class QIODevice;
+
+// Items owned in the order they were added and found by their key, each key once.
+template <class T, class K> class tKolekceJson {
+public:
+    int Pocet() const { return static_cast<int>(fPolozky.size()); }
+    T* Najdi(const K& aKlic) const { return fPodleKlice.value(aKlic); }
+    bool Obsahuje(const K& aKlic) const { return fPodleKlice.contains(aKlic); }
+    const std::vector<std::unique_ptr<T>>& Polozky() const { return fPolozky; }
+    void Vyprazdni() {
+        fPodleKlice.clear();
+        fPolozky.clear();
+    }
+    // Takes the item under aKlic; a key already held throws tChyba(aChyba) and drops the item.
+    T& Vloz(const K& aKlic, std::unique_ptr<T> aPolozka, const QString& aChyba) {
+        if (fPodleKlice.contains(aKlic))
+            throw tChyba(aChyba);
+        T& p = *aPolozka;
+        fPodleKlice.insert(aKlic, &p);
+        fPolozky.push_back(std::move(aPolozka));
+        return p;
+    }
+
+private:
+    std::vector<std::unique_ptr<T>> fPolozky;
+    QHash<K, T*> fPodleKlice;
+};
 
 // --- products ----------------------------------------------------------------------------
 
@@ -75,10 +102,10 @@ public:
     // Takes the product under its id; a duplicate id throws tChyba and the product is dropped.
     tJsonProdukt& Pridej(std::unique_ptr<tJsonProdukt> aProdukt);
     void Vyprazdni();
-    int Pocet() const { return static_cast<int>(fProdukty.size()); }
-    tJsonProdukt* DejProdukt(const QString& aId) const { return fPodleId.value(aId); }
+    int Pocet() const { return fProdukty.Pocet(); }
+    tJsonProdukt* DejProdukt(const QString& aId) const { return fProdukty.Najdi(aId); }
     // In the catalogue's own order.
-    const std::vector<std::unique_ptr<tJsonProdukt>>& Produkty() const { return fProdukty; }
+    const std::vector<std::unique_ptr<tJsonProdukt>>& Produkty() const { return fProdukty.Polozky(); }
 
     void AplikujFiltr(const QString& aValue, tProduktyVybrane* aFilteredList) override;
     // The product with exactly that id, or none; the name is not used.
@@ -100,10 +127,10 @@ protected:
 private:
     void SpocitejPoradi() const;
 
-    std::vector<std::unique_ptr<tJsonProdukt>> fProdukty;
-    QHash<QString, tJsonProdukt*> fPodleId;
+    tKolekceJson<tJsonProdukt, QString> fProdukty;
     mutable bool fPoradiPlatne = false;
-    mutable int fPoradiPrazdnych = -1; // the place of empty names, for ids not held
+    mutable std::vector<const tJsonProdukt*> fVPoradi; // the whole catalogue in display order
+    mutable int fPoradiPrazdnych = -1;                 // the place of empty names, for ids not held
 };
 
 // --- orders --------------------------------------------------------------------------------
@@ -156,6 +183,7 @@ public:
     void WriteDataToJson(nlohmann::ordered_json& aData) const;
 
     int Pocet() const { return static_cast<int>(fRadky.size()); }
+    const std::vector<std::unique_ptr<tJsonRadekObjednavky>>& Radky() const { return fRadky; }
     // Throws std::out_of_range outside 0 .. Pocet()-1.
     tJsonRadekObjednavky& Radek(int aIndex) const;
     tJsonRadekObjednavky& Pridej(std::unique_ptr<tJsonRadekObjednavky> aRadek);
@@ -255,11 +283,13 @@ public:
     // Takes the order under its id; a duplicate id throws tChyba and the order is dropped.
     tJsonObjednavka& Pridej(std::unique_ptr<tJsonObjednavka> aObjednavka);
     void Vyprazdni();
-    int Pocet() const { return static_cast<int>(fObjednavky.size()); }
-    tJsonObjednavka* DejObjednavku(int aId) const { return fPodleId.value(aId); }
-    const std::vector<std::unique_ptr<tJsonObjednavka>>& Objednavky() const { return fObjednavky; }
+    int Pocet() const { return fObjednavky.Pocet(); }
+    tJsonObjednavka* DejObjednavku(int aId) const { return fObjednavky.Najdi(aId); }
+    const std::vector<std::unique_ptr<tJsonObjednavka>>& Objednavky() const { return fObjednavky.Polozky(); }
 
-    bool ObjednavkaIdExistuje(int aObjednavkaId) const override { return fPodleId.contains(aObjednavkaId); }
+    bool ObjednavkaIdExistuje(int aObjednavkaId) const override {
+        return fObjednavky.Obsahuje(aObjednavkaId);
+    }
     IObjednavka* DejObjednavkaIface(int aObjednavkaId) override { return DejObjednavku(aObjednavkaId); }
     // The common filter steps with MeetsFilter, then sorted by the list's current key.
     void AplikujFiltr(const QString& aValue, tObjednavkyVybrane* aFilteredList) override;
@@ -269,8 +299,7 @@ protected:
     virtual std::unique_ptr<tJsonObjednavka> NactiObjednavku(const nlohmann::json& aData) const;
 
 private:
-    std::vector<std::unique_ptr<tJsonObjednavka>> fObjednavky;
-    QHash<int, tJsonObjednavka*> fPodleId;
+    tKolekceJson<tJsonObjednavka, int> fObjednavky;
 };
 
 // --- local copies ------------------------------------------------------------------------
