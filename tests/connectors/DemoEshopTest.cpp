@@ -5,6 +5,7 @@
 #include "core/Hodiny.h"
 #include "shop/ObjednavkyVybrane.h"
 #include "support/http/TestDataDir.h"
+#include "support/http/TestProtokol.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -14,13 +15,6 @@
 namespace {
 
 using nlohmann::json;
-
-struct tProtokol {
-    QStringList fRadky;
-    tProtokolProc Proc() {
-        return [this](const QString& aText) { fRadky.append(aText); };
-    }
-};
 
 QString RadekCesty(const tTestDataDir& aData, const QString& aSoubor) {
     return QStringLiteral("   ") + QDir::toNativeSeparators(aData.Soubor(aSoubor));
@@ -117,7 +111,7 @@ TEST(DemoEshop, EmbeddedCatalogueIsTheFixedDocument) {
 TEST_F(tDemo, DownloadCopiesTheCatalogueByteForByteAndTheLoadHoldsFourteen) {
     fData.Zapis("ProduktyDemo-0.json", "stará kopie");
     tDemoEshopProdukty p;
-    tProtokol protokol;
+    tTestProtokol protokol;
     p.StahniProdukty(protokol.Proc());
     EXPECT_TRUE(protokol.fRadky.isEmpty());
     EXPECT_EQ(fData.Precti("ProduktyDemo-0.json"), DejDemoProdukty());
@@ -161,7 +155,7 @@ TEST_F(tDemo, DownloadCopiesTheCatalogueByteForByteAndTheLoadHoldsFourteen) {
 TEST_F(tDemo, MissingAndBrokenLocalCopies) {
     tDemoEshopProdukty p;
     tDemoEshopObjednavky o;
-    tProtokol protokol;
+    tTestProtokol protokol;
     p.NactiProdukty(protokol.Proc());
     o.NactiObjednavky(protokol.Proc());
     EXPECT_EQ(protokol.fRadky, (QStringList{"Začíná načítání produktů...", "- hotovo (počet položek: 0)",
@@ -215,7 +209,7 @@ TEST_F(tDemo, MissingAndBrokenLocalCopies) {
 
 TEST_F(tDemo, OrdersBeforeAnyProductDownloadHaveNoLines) {
     tDemoEshopObjednavky o;
-    tProtokol protokol;
+    tTestProtokol protokol;
     std::set<int> pocty;
     for (int pokus = 0; pokus < 150; ++pokus) {
         protokol.fRadky.clear();
