@@ -1,5 +1,6 @@
 #include "connectors/Registrace.h"
 
+#include "connectors/DemoEshopUtil.h"
 #include "connectors/EshopRychleUtil.h"
 #include "connectors/ShoptetUtil.h"
 #include "shop/UNI.h"
@@ -7,5 +8,6 @@
 void RegistrujEshopy(tRegistrovaneEshopy& aRegistr) {
     // Each connector adds its line: aRegistr.Registruj(id, &descriptor).
     aRegistr.Registruj(tEshopRychleEshop::kId, &EshopRychleEshop());
+    aRegistr.Registruj(tDemoEshopEshop::kId, &tDemoEshopEshop::Popis());
     aRegistr.Registruj(tShoptetEshop::kId, ShoptetEshop());
 }
