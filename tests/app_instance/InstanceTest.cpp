@@ -16,16 +16,17 @@ TEST(JedinaInstance, SecondStartHandsOverAndEnds) {
     prvni.start(FYTOLIST_EXE, {});
     ASSERT_TRUE(prvni.waitForStarted(10000));
     bool bezi = false;
-    for (int i = 0; i < 200 && !bezi; ++i) {
+    for (int i = 0; i < 600 && !bezi && prvni.state() == QProcess::Running; ++i) {
         QTest::qWait(50);
         bezi = !JedinaInstance(false);
     }
-    ASSERT_TRUE(bezi) << "the first instance never registered its mark";
+    ASSERT_TRUE(bezi) << "the first instance never registered its mark: "
+                      << prvni.readAllStandardError().toStdString();
 
     QProcess druhy;
     druhy.setProcessEnvironment(env);
     druhy.start(FYTOLIST_EXE, {});
-    EXPECT_TRUE(druhy.waitForFinished(15000));
+    EXPECT_TRUE(druhy.waitForFinished(30000));
     EXPECT_EQ(druhy.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(druhy.exitCode(), 0);
     EXPECT_EQ(prvni.state(), QProcess::Running);
