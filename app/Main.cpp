@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -86,7 +87,9 @@ TMainForm::TMainForm(tConfig& aConfig, const tRegistrovaneEshopy& aRegistr, QWid
     resize(1134, 553);
     fZnacka = new tZnackaAplikace(this, JmenoZnackyAplikace());
 
-    // Creation step.
+    // Creation step. The data folder is made here once, so a fresh copy of the program can
+    // download into it.
+    QDir().mkpath(fConfig.DataDir);
     NactiLokalizaciReportu(QStringLiteral("CZ"));
     Proved([this] { NactiKategorieBezPasu(); });
     Proved([this] { NactiVlastnostiProduktu(); });

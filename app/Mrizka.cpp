@@ -95,7 +95,8 @@ public:
         tMrizkaModel* model = fMrizka->Model();
         if (!model)
             return;
-        bool vybrany = o.state & QStyle::State_Selected;
+        // The empty row of an empty list is never shown as selected.
+        bool vybrany = (o.state & QStyle::State_Selected) && i.row() < model->PocetRadku();
         const QPalette& pal = o.palette;
         QBrush pozadi = vybrany ? pal.brush(fMrizka->hasFocus() ? QPalette::Active : QPalette::Inactive,
                                             QPalette::Highlight)

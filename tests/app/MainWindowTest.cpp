@@ -32,6 +32,7 @@ TEST(HlavniOkno, UnregisteredShopTypeRunsWithoutAShop) {
     tOkno t("[Main]\nTypEshopu=77\n");
     TMainForm& w = t.Ukaz();
     EXPECT_EQ(w.windowTitle(), "Fytolist 26.10. (?)");
+    EXPECT_TRUE(t.dir.Existuje("Data")) << "a fresh app folder gets its data folder";
     EXPECT_FALSE(w.aStahnoutProdukty->isEnabled());
     EXPECT_FALSE(w.aObjednavkyAktualizovat->isEnabled());
     EXPECT_FALSE(w.aObjednavkyNacistZeZalohy->isEnabled());
