@@ -1,14 +1,10 @@
 #include "connectors/DemoEshopUtil.h"
 
-#include "config/ConfigUtil.h"
 #include "connectors/MistniKopie.h"
 #include "core/Chyba.h"
 #include "core/Hodiny.h"
-#include "core/Soubory.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 // A static library's resources are registered by hand (outside any namespace).
 static void RegistrujDemoZdroje() {
@@ -83,16 +79,6 @@ QString NahodneCifry(int aPocet) {
 double NahodnyZlomek() {
     constexpr int kRozsah = 1 << 30;
     return Nahoda::Random(kRozsah) / double(kRozsah);
-}
-
-// The connectors never create the data folder; a missing one is the caller's error.
-void UlozDoDat(const QString& aSoubor, const QByteArray& aData) {
-    const QString slozka = Config().DataDir;
-    const QString cesta = slozka + aSoubor;
-    if (!QFileInfo(slozka).isDir())
-        throw tChyba(QStringLiteral("Soubor %1 nelze uložit: složka %2 neexistuje.")
-                         .arg(QDir::toNativeSeparators(cesta), QDir::toNativeSeparators(slozka)));
-    UlozSouborAtomicky(cesta, aData);
 }
 
 } // namespace

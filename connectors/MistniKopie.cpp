@@ -3,6 +3,7 @@
 #include "config/ConfigUtil.h"
 #include "connectors/HttpUtil.h"
 #include "core/Chyba.h"
+#include "core/Soubory.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,19 +88,33 @@ void StazeniDoMistniKopie(const tProtokolProc& Protokol, const QString& aUrl, co
     }
 }
 
+bool CtiMistniKopii(const QString& aSoubor, const tCtenarMistniKopie& aCtenar) {
+    QString cesta = Config().DataDir + aSoubor;
+    if (!QFileInfo::exists(cesta))
+        return false;
+    QFile soubor(cesta);
+    if (!soubor.open(QIODevice::ReadOnly))
+        throw tChyba(QStringLiteral("Soubor %1 nelze otevřít: %2")
+                         .arg(QDir::toNativeSeparators(cesta), soubor.errorString()));
+    aCtenar(soubor);
+    return true;
+}
+
+void UlozDoDat(const QString& aSoubor, const QByteArray& aData) {
+    const QString slozka = Config().DataDir;
+    const QString cesta = slozka + aSoubor;
+    if (!QFileInfo(slozka).isDir())
+        throw ChybaUlozeni(cesta,
+                           QStringLiteral("složka %1 neexistuje.").arg(QDir::toNativeSeparators(slozka)));
+    UlozSouborAtomicky(cesta, aData);
+}
+
 void NacteniZMistniKopie(const tProtokolProc& Protokol, const QString& aUvodniText, const QString& aSoubor,
                          const tKolekceMistniKopie& aKolekce, const tCtenarMistniKopie& aCtenar) {
     Zapis(Protokol, aUvodniText);
     aKolekce.Vyprazdni();
     try {
-        QString cesta = Config().DataDir + aSoubor;
-        if (QFileInfo::exists(cesta)) {
-            QFile soubor(cesta);
-            if (!soubor.open(QIODevice::ReadOnly))
-                throw tChyba(QStringLiteral("Soubor %1 nelze otevřít: %2")
-                                 .arg(QDir::toNativeSeparators(cesta), soubor.errorString()));
-            aCtenar(soubor);
-        }
+        CtiMistniKopii(aSoubor, aCtenar);
     } catch (...) {
         Zapis(Protokol, TextyProtokolu::Hotovo(aKolekce.Pocet()));
         throw;

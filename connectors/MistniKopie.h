@@ -41,6 +41,14 @@ using tCtenarMistniKopie = std::function<void(QIODevice& aProud)>;
 void StazeniDoMistniKopie(const tProtokolProc& Protokol, const QString& aUrl, const QString& aSoubor,
                           bool aPonechatPredchozi);
 
+// When DataDir + aSoubor exists, passes it opened to aCtenar and returns true; false when it
+// does not exist. A file that cannot be opened throws tChyba.
+bool CtiMistniKopii(const QString& aSoubor, const tCtenarMistniKopie& aCtenar);
+
+// Writes DataDir + aSoubor atomically. The data folder is the program's to create, never a
+// connector's, so a missing one throws tChyba like any other write error.
+void UlozDoDat(const QString& aSoubor, const QByteArray& aData);
+
 // Writes aUvodniText, empties the collection, and when DataDir + aSoubor exists passes it
 // opened to aCtenar. The closing count line is written in every case; a read error then
 // goes on to the caller, with the items read before it kept.

@@ -3,6 +3,7 @@
 #include "connectors/DemoEshopUtil.h"
 #include "connectors/EshopRychleUtil.h"
 #include "connectors/ShoptetUtil.h"
+#include "connectors/WebarealUtil.h"
 #include "shop/UNI.h"
 
 void RegistrujEshopy(tRegistrovaneEshopy& aRegistr) {
@@ -10,4 +11,5 @@ void RegistrujEshopy(tRegistrovaneEshopy& aRegistr) {
     aRegistr.Registruj(tEshopRychleEshop::kId, &EshopRychleEshop());
     aRegistr.Registruj(tDemoEshopEshop::kId, &tDemoEshopEshop::Popis());
     aRegistr.Registruj(tShoptetEshop::kId, ShoptetEshop());
+    aRegistr.Registruj(tWebArealEshop::kId, &tWebArealEshop::Popis());
 }
