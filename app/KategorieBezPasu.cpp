@@ -5,6 +5,7 @@
 #include "core/Chyba.h"
 #include "core/Lokalizace.h"
 #include "passport/TextUtil.h"
+#include "passport/VyberProduktu.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,7 +46,7 @@ TKategorieBezPasuForm::TKategorieBezPasuForm(const tConfig& aConfig, QWidget* aR
 }
 
 QString TKategorieBezPasuForm::Soubor() const {
-    return fConfig.DataDir + QStringLiteral("KategorieBezPasu.txt");
+    return SouborKategoriiBezPasu(fConfig);
 }
 
 void TKategorieBezPasuForm::PridejKategorii(const QString& aKategorie) {

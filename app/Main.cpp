@@ -6,7 +6,8 @@
 #include "app/SingleInstance.h"
 #include "config/ConfigUtil.h"
 #include "core/Chyba.h"
-#include "core/Hodiny.h"
+#include "core/Protokol.h"
+#include "passport/VyberProduktu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,6 +85,7 @@ TMainForm::TMainForm(tConfig& aConfig, const tRegistrovaneEshopy& aRegistr, QWid
     VytvorMenu();
     VytvorRozlozeni();
     PripojTiskPasu();
+    VytvorDavkovyExport();
     resize(1134, 553);
     fZnacka = new tZnackaAplikace(this, JmenoZnackyAplikace());
 
@@ -435,11 +437,7 @@ void TMainForm::eWebClick() {
 }
 
 void TMainForm::ZapisDoProtokolu(const QString& aText) {
-    if (aText.isEmpty())
-        eProtokol->appendPlainText(QString());
-    else
-        eProtokol->appendPlainText(Hodiny::Ted().time().toString(QStringLiteral("hh:mm:ss.zzz")) +
-                                   QStringLiteral("  ") + aText);
+    eProtokol->appendPlainText(RadekProtokolu(aText));
     eProtokol->verticalScrollBar()->setValue(eProtokol->verticalScrollBar()->maximum());
 }
 
@@ -503,17 +501,17 @@ void TMainForm::VytvorEshop() {
 
 void TMainForm::NactiKategorieBezPasu() {
     fKategorieBezPasu.Vyprazdni();
-    QString soubor = fConfig.DataDir + QStringLiteral("KategorieBezPasu.txt");
+    const QString soubor = SouborKategoriiBezPasu(fConfig);
     if (QFile::exists(soubor))
         fKategorieBezPasu.NactiZeSouboru(soubor);
 }
 
 void TMainForm::NactiVlastnostiProduktu() {
-    fProduktyVlastnosti.NactiZeSouboru(fConfig.DataDir + QStringLiteral("VlastnostiProduktu.txt"));
+    fProduktyVlastnosti.NactiZeSouboru(SouborVlastnostiProduktu(fConfig));
 }
 
 void TMainForm::UlozVlastnostiProduktu() {
-    fProduktyVlastnosti.UlozDoSouboru(fConfig.DataDir + QStringLiteral("VlastnostiProduktu.txt"));
+    fProduktyVlastnosti.UlozDoSouboru(SouborVlastnostiProduktu(fConfig));
 }
 
 void TMainForm::UvolniEshop() {

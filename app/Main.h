@@ -27,6 +27,7 @@ class tModelPolozek;
 class tModelProduktu;
 class tZnackaAplikace;
 class tConfig;
+struct tPodkladyPasu;
 
 // Shows the hourglass for its lifetime and restores the cursor also when the work throws.
 class tPresypaciHodiny {
@@ -94,6 +95,12 @@ public:
     // 0 preview and print, 1 PDF into the archive, 2 e-mail.
     void VytiskniPasy(int aVystup);
 
+    // What the passports are made from; only with a catalogue.
+    tPodkladyPasu PodkladyPasu();
+    // The passports of every order the orders grid lists into the archive (Main_Davka.cpp):
+    // a progress dialog that can stop the run, and a closing line in the protocol.
+    void ExportujPasyZobrazenychObjednavek();
+
     // Report translation loaded by NactiLokalizaciReportu (id -> text), for the preview.
     const QHash<QString, QString>& PrekladReportu() const { return fPrekladReportu; }
 
@@ -101,6 +108,7 @@ public:
     QAction *aStahnoutProdukty, *aObjednavkyAktualizovat, *aObjednavkyNacistZeZalohy, *aProduktyFiltr,
         *aObjednavkyFiltr, *aProduktyVlastnosti, *aVytisknoutPasy, *aExportPasuDoPdf, *aOdeslaniPasuEmailem,
         *aKategorieBezPasu, *aPridatKategoriiBezPasu, *aNastaveni, *aNajdiPolozkuObjednavkyVProduktech;
+    QAction* aExportPasuVsechObjednavek = nullptr;
     QMenu *mProdukty, *mObjednavky, *mPolozky;
     tMrizka *grProdukty, *grObjednavky, *grPolozky;
     QLineEdit *eProduktyFiltr, *eObjednavkyFiltr;
@@ -144,6 +152,7 @@ private:
     void eWebClick();
     void PripojPanely();
     void PripojTiskPasu();
+    void VytvorDavkovyExport();
     bool MysNadProdukty(QObject* aObjekt, QEvent* aUdalost);
     void UlozSirkySloupcuProduktu();
 

@@ -4,8 +4,7 @@
 #include "app/Mrizka.h"
 #include "app/Panely.h"
 #include "config/ConfigUtil.h"
-#include "core/Text.h"
-#include "passport/PasyUtil.h"
+#include "passport/VyberProduktu.h"
 #include "shop/ObjednavkyVybrane.h"
 
 #include <QCheckBox>
@@ -115,23 +114,12 @@ void TMainForm::OznacProdukt(const QString& aProduktId) {
 }
 
 void TMainForm::FiltrujProdukty() {
-    if (fProduktyIface)
-        fProduktyIface->AplikujFiltr(OrizniText(eProduktyFiltr->text()), &fProduktyVybrane);
-    else
-        fProduktyVybrane.clear();
-    Qt::CheckState stav = eFiltrVyzadujePas->checkState();
-    if (fProduktyIface && stav != Qt::PartiallyChecked) {
-        bool w = stav == Qt::Checked;
-        tProduktyVybrane zbyle;
-        zbyle.reserve(fProduktyVybrane.size());
-        for (const QString& id : std::as_const(fProduktyVybrane)) {
-            IProdukt* p = fProduktyIface->DejProduktIface(id, QString());
-            tVyhodnoceniPasu pas = VyhodnotPas(fProduktyVlastnosti.DejVlastnosti(id), p, fKategorieBezPasu);
-            if (pas.fBezPasu != w)
-                zbyle.append(id);
-        }
-        fProduktyVybrane = std::move(zbyle);
-    }
+    const Qt::CheckState stav = eFiltrVyzadujePas->checkState();
+    const tFiltrPasu filtrPasu = stav == Qt::PartiallyChecked ? tFiltrPasu::Vse
+                                 : stav == Qt::Checked        ? tFiltrPasu::VyzadujePas
+                                                              : tFiltrPasu::BezPasu;
+    VyberProdukty(fProduktyIface, eProduktyFiltr->text(), filtrPasu, fProduktyVlastnosti, fKategorieBezPasu,
+                  fProduktyVybrane);
     AktualizujAkce();
 }
 
@@ -209,10 +197,7 @@ void TMainForm::NastavRadkyObjednavek() {
 void TMainForm::FiltrujObjednavky() {
     int s = fObjednavkaOznacenaIface ? fObjednavkaOznacenaIface->DejIdObjednavky() : -1;
     int radek = grObjednavky->currentIndex().isValid() ? grObjednavky->currentIndex().row() : 0;
-    if (fObjednavkyIface)
-        fObjednavkyIface->AplikujFiltr(OrizniText(eObjednavkyFiltr->text()), &fObjednavkyVybrane);
-    else
-        fObjednavkyVybrane.clear();
+    VyberObjednavky(fObjednavkyIface, eObjednavkyFiltr->text(), fObjednavkyVybrane);
     grObjednavky->setUpdatesEnabled(false);
     {
         const QSignalBlocker blokovat(grObjednavky);

@@ -50,6 +50,10 @@ void TMainForm::PripojTiskPasu() {
     }
 }
 
+tPodkladyPasu TMainForm::PodkladyPasu() {
+    return {*fProduktyIface, fProduktyVlastnosti, fKategorieBezPasu, fConfig};
+}
+
 void TMainForm::VytiskniPasy(int aVystup) {
     const int id = DejIdOznaceneObjednavky();
     if (id <= 0 || !fObjednavkyIface || !fProduktyIface)
@@ -60,13 +64,8 @@ void TMainForm::VytiskniPasy(int aVystup) {
     // The hourglass covers the preparation; it goes before a window waits for the user.
     std::optional<tPresypaciHodiny> hodiny(std::in_place);
 
-    fPasy.SestavPasy(*objednavka, *fProduktyIface, fProduktyVlastnosti, fKategorieBezPasu,
-                     tNastaveniPasu::Z(fConfig));
-    tReportPasu report;
-    NastavPromenneObjednavky(report, *objednavka, fConfig);
-    tPasyDataset dataset;
-    dataset.NastavRadky(RadkyPasu(fPasy, fConfig.FirmaRegCislo));
-    report.NastavDataset(&dataset);
+    const tReportObjednavky pripraveny(*objednavka, PodkladyPasu(), fPasy);
+    const tReportPasu& report = pripraveny.Report();
     const tVlastnostiPdf vlastnostiPdf = VlastnostiPdfPasu(id, fConfig.FirmaJmeno);
 
     auto odeslatEmailem = [this, id, objednavka, vlastnostiPdf](const tDokumentReportu& aDokument,

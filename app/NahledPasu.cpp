@@ -4,6 +4,7 @@
 #include "app/Main.h"
 #include "core/Chyba.h"
 #include "core/Soubory.h"
+#include "printing/TiskReportu.h"
 #include "printing/VykresleniReportu.h"
 
 #include <QAbstractItemView>

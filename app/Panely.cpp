@@ -44,15 +44,6 @@ tBunka Ikona(int aIkona) {
 
 } // namespace
 
-QString TextVytvoreni(const tDateTime& aKdy) {
-    if (aKdy.JeNeznamy())
-        return {};
-    QString text = Lokalizace::KratkeDatum(aKdy.Datum());
-    if (!aKdy.JePulnoc())
-        text += QLatin1Char(' ') + Lokalizace::DlouhyCas(aKdy.Cas());
-    return text;
-}
-
 tModelObjednavek::tModelObjednavek(TMainForm& aOkno) : tMrizkaModel(&aOkno), fOkno(aOkno) {}
 
 int tModelObjednavek::PocetRadku() const {
@@ -100,7 +91,7 @@ tBunka tModelObjednavek::Bunka(int aRadek, int aSloupec) const {
     case 8:
         return Text(o->DejMesto());
     case 9:
-        return Text(TextVytvoreni(o->DejDatumACasVytvoreni()));
+        return Text(Lokalizace::DatumACas(o->DejDatumACasVytvoreni()));
     case 10:
         return Text(o->DejFirmu());
     case 11:

@@ -47,6 +47,3 @@ private:
     TMainForm& fOkno;
     int fPocetSloupcu = 8;
 };
-
-// Text of the "Vytvořeno" cell: short date and long time, the time left out at midnight, empty for 0.
-QString TextVytvoreni(const tDateTime& aKdy);

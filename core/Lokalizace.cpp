@@ -1,6 +1,7 @@
 #include "core/Lokalizace.h"
 
 #include "core/Currency.h"
+#include "core/DatumCas.h"
 
 #include <memory>
 
@@ -73,4 +74,13 @@ QString Lokalizace::DlouhyCas(const QTime& aCas) {
     QString format = Stav().locale.timeFormat(QLocale::LongFormat);
     format.remove(QLatin1Char('t'));
     return Stav().locale.toString(aCas, format.trimmed());
+}
+
+QString Lokalizace::DatumACas(const tDateTime& aKdy) {
+    if (aKdy.JeNeznamy())
+        return {};
+    QString text = KratkeDatum(aKdy.Datum());
+    if (!aKdy.JePulnoc())
+        text += QLatin1Char(' ') + DlouhyCas(aKdy.Cas());
+    return text;
 }

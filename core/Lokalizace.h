@@ -8,6 +8,7 @@
 #include <QTime>
 
 class tCurrency;
+class tDateTime;
 
 // Every use of the user's regional settings goes through here, so tests can pin
 // Czech rules whatever the machine says. The default is the system locale; a bare
@@ -29,4 +30,6 @@ QString FormatCena(const tCurrency& aHodnota);
 QString FormatMnozstvi(const tCurrency& aHodnota);
 QString KratkeDatum(const QDate& aDatum);
 QString DlouhyCas(const QTime& aCas);
+// Short date and long time, the time left out at exactly midnight; empty when unknown.
+QString DatumACas(const tDateTime& aKdy);
 } // namespace Lokalizace

@@ -4,6 +4,7 @@
 #include "core/Chyba.h"
 #include "core/Hodiny.h"
 #include "core/Soubory.h"
+#include "passport/PasyUtil.h"
 #include "printing/ReportPasu.h"
 #include "printing/VykresleniReportu.h"
 
@@ -44,4 +45,19 @@ QString ExportujPasyDoArchivu(const tReportPasu& aReport, const IObjednavka& aOb
     const QString cesta = CestaPdfPasu(aConfig.ArchivPasuDir, id, aObjednavka.DejDatumACasVytvoreni());
     UlozPdfPasu(pdf, cesta, aProtokol);
     return cesta;
+}
+
+tReportObjednavky::tReportObjednavky(const IObjednavka& aObjednavka, const tPodkladyPasu& aPodklady,
+                                     tPasyPolozky& aPasy) {
+    aPasy.SestavPasy(aObjednavka, aPodklady.fProdukty, aPodklady.fVlastnosti, aPodklady.fKategorie,
+                     tNastaveniPasu::Z(aPodklady.fConfig));
+    NastavPromenneObjednavky(fReport, aObjednavka, aPodklady.fConfig);
+    fDataset.NastavRadky(RadkyPasu(aPasy, aPodklady.fConfig.FirmaRegCislo));
+    fReport.NastavDataset(&fDataset);
+}
+
+QString ExportujPasyObjednavky(const IObjednavka& aObjednavka, const tPodkladyPasu& aPodklady,
+                               tPasyPolozky& aPasy, const tProtokolProc& aProtokol) {
+    const tReportObjednavky report(aObjednavka, aPodklady, aPasy);
+    return ExportujPasyDoArchivu(report.Report(), aObjednavka, aPodklady.fConfig, aProtokol);
 }

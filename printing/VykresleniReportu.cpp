@@ -7,7 +7,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSvgGenerator>
 
 namespace {
@@ -44,12 +43,12 @@ void VykresliObrazek(QPainter& p, const tPrvekReportu& aPrvek) {
     p.restore();
 }
 
+} // namespace
+
 QPageSize VelikostStranky(const tDokumentReportu& aDokument) {
     return QPageSize(aDokument.fVelikostStranky, QPageSize::Millimeter, QString(),
                      QPageSize::FuzzyOrientationMatch);
 }
-
-} // namespace
 
 void NastavMilimetry(QPainter& aPainter, double aDpiX, double aDpiY, QPointF aPosun) {
     aPainter.resetTransform();
@@ -109,33 +108,6 @@ QByteArray VytvorPdf(const tDokumentReportu& aDokument, const tVlastnostiPdf& aV
         p.end();
     }
     return DoplnInfoPdf(vystup.data(), vlastnosti);
-}
-
-void Vytiskni(const tDokumentReportu& aDokument, QPrinter& aTiskarna) {
-    aTiskarna.setFullPage(true);
-    aTiskarna.setPageSize(VelikostStranky(aDokument));
-    aTiskarna.setPageOrientation(QPageLayout::Portrait);
-    if (aTiskarna.docName().isEmpty())
-        aTiskarna.setDocName(aDokument.fNazev);
-
-    const int pocet = static_cast<int>(aDokument.fStranky.size());
-    int od = 1, po = pocet;
-    if (aTiskarna.printRange() == QPrinter::PageRange && aTiskarna.fromPage() > 0) {
-        od = std::max(1, aTiskarna.fromPage());
-        po = std::min(pocet, aTiskarna.toPage() > 0 ? aTiskarna.toPage() : pocet);
-    }
-    QPainter p;
-    if (!p.begin(&aTiskarna))
-        throw tChyba(QStringLiteral("Tisk nelze zahájit na tiskárně %1.").arg(aTiskarna.printerName()));
-    // With the full page the device origin is the paper corner.
-    const QRectF papir = aTiskarna.paperRect(QPrinter::DevicePixel);
-    for (int i = od; i <= po; ++i) {
-        if (i > od)
-            aTiskarna.newPage();
-        NastavMilimetry(p, aTiskarna.logicalDpiX(), aTiskarna.logicalDpiY(), -papir.topLeft());
-        VykresliStranku(p, aDokument.fStranky[static_cast<size_t>(i - 1)]);
-    }
-    p.end();
 }
 
 QImage VykresliStrankuDoObrazku(const tDokumentReportu& aDokument, int aStranka, double aDpi) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 class QPainter;
-class QPrinter;
+class QPageSize;
 
 // Paints one page. The painter's unit must be one millimetre of the page (see NastavMilimetry).
 void VykresliStranku(QPainter& aPainter, const tStrankaReportu& aStranka);
@@ -26,9 +26,8 @@ void NastavMilimetry(QPainter& aPainter, double aDpiX, double aDpiY, QPointF aPo
 // information dictionary and the XMP metadata.
 QByteArray VytvorPdf(const tDokumentReportu& aDokument, const tVlastnostiPdf& aVlastnosti);
 
-// Prints every page (or the printer's page range) on the printer, paper corner as origin.
-// Throws tChyba when the printer cannot start.
-void Vytiskni(const tDokumentReportu& aDokument, QPrinter& aTiskarna);
+// The paper size of the report's pages.
+QPageSize VelikostStranky(const tDokumentReportu& aDokument);
 
 // One page, or all pages, as white pictures of the given resolution.
 QImage VykresliStrankuDoObrazku(const tDokumentReportu& aDokument, int aStranka, double aDpi);

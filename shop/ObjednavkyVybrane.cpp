@@ -1,6 +1,7 @@
 #include "shop/ObjednavkyVybrane.h"
 
 #include "core/Lokalizace.h"
+#include "core/Text.h"
 #include "shop/UNI.h"
 
 #include <algorithm>
@@ -130,4 +131,11 @@ void tObjednavkyVybrane::SeradObjednavky(IObjednavky* aObjednavkyIface) {
     for (qsizetype i : poradi)
         serazene.append(at(i));
     QList<std::int32_t>::operator=(std::move(serazene));
+}
+
+void VyberObjednavky(IObjednavky* aObjednavky, const QString& aFiltr, tObjednavkyVybrane& aVybrane) {
+    if (aObjednavky)
+        aObjednavky->AplikujFiltr(OrizniText(aFiltr), &aVybrane);
+    else
+        aVybrane.clear();
 }

@@ -4,6 +4,7 @@
 // order of the column the user clicked last.
 
 #include <QList>
+#include <QString>
 #include <cstdint>
 
 class IObjednavky;
@@ -48,3 +49,7 @@ private:
     bool fSestupne = true;
     int fZnamenko = -1;
 };
+
+// What the orders grid lists: the order list's filter with the text trimmed, sorted by the
+// selection's key. Without an order list the selection is emptied.
+void VyberObjednavky(IObjednavky* aObjednavky, const QString& aFiltr, tObjednavkyVybrane& aVybrane);

@@ -7,6 +7,7 @@
 #include "core/Hodiny.h"
 #include "passport/PasyUtil.h"
 #include "printing/ExportPasu.h"
+#include "printing/TiskReportu.h"
 #include "printing/VlajkaEU.h"
 #include "printing/VykresleniReportu.h"
 
@@ -332,17 +333,13 @@ TEST(PdfArchiv, OrderToArchiveEndToEnd) {
 
     const IObjednavka& o = *objednavky.DejObjednavkaIface(5);
     tPasyPolozky polozky;
-    polozky.SestavPasy(o, produkty, vlastnosti, kategorie, tNastaveniPasu::Z(config));
-    tPasyDataset frxDbPasy;
-    frxDbPasy.NastavRadky(RadkyPasu(polozky, config.FirmaRegCislo));
-    tReportPasu report;
-    report.NastavDataset(&frxDbPasy);
-    NastavPromenneObjednavky(report, o, config);
     QStringList protokol;
-    const QString cesta = ExportujPasyDoArchivu(report, o, config, [&](const QString& s) { protokol << s; });
+    const QString cesta = ExportujPasyObjednavky(o, {produkty, vlastnosti, kategorie, config}, polozky,
+                                                 [&](const QString& s) { protokol << s; });
 
     EXPECT_EQ(cesta, dir.Cesta() + "Data/Pasy/2025/obj-5.pdf");
     EXPECT_EQ(protokol.size(), 1);
+    EXPECT_EQ(polozky.Pocet(), 2) << "the passport list stays filled for the caller";
     const QString text = Spust("pdftotext", {"-layout", cesta, "-"}).simplified();
     for (const char* ocekavany :
          {"Rostlinolékařské pasy k objednávce číslo 2025005", "Zahrady Černý s.r.o., Petr Černý",

@@ -1,0 +1,456 @@
+#include "cli/Prikazy.h"
+
+#include "cli/Argumenty.h"
+#include "cli/JsonVystup.h"
+#include "config/ConfigUtil.h"
+#include "connectors/MistniKopie.h"
+#include "core/Chyba.h"
+#include "core/Lokalizace.h"
+#include "core/Protokol.h"
+#include "passport/KategorieUtil.h"
+#include "passport/PasyUtil.h"
+#include "passport/ProduktyUtil.h"
+#include "passport/VyberProduktu.h"
+#include "printing/DavkaPasu.h"
+#include "shop/ObjednavkyVybrane.h"
+#include "shop/UNI.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace {
+
+void Pis(std::FILE* aProud, const QByteArray& aText) {
+    std::fwrite(aText.constData(), 1, size_t(aText.size()), aProud);
+    std::fflush(aProud);
+}
+
+void Vypis(const QString& aText) {
+    Pis(stdout, aText.toUtf8());
+}
+
+void Hlaseni(const QString& aText) {
+    Pis(stderr, aText.toUtf8() + '\n');
+}
+
+// A text cell of the tab-separated output: tabs and line breaks would split it.
+QString Bunka(QString aText) {
+    for (QChar& c : aText)
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            c = u' ';
+    return aText;
+}
+
+QString RadekTabulky(const QStringList& aBunky) {
+    QStringList b;
+    b.reserve(aBunky.size());
+    for (const QString& t : aBunky)
+        b.append(Bunka(t));
+    return b.join(u'\t') + u'\n';
+}
+
+// The protocol on the error output, with the time as the window shows it. It also tells whether
+// a download failed: connectors report that by a line rather than an exception ("CHYBA! ..."),
+// or, when the server could not be reached, by no completion line after the start line.
+class tProtokolCli {
+public:
+    explicit tProtokolCli(bool aTichy) : fTichy(aTichy) {}
+
+    void Zapis(const QString& aText) {
+        const bool chyba = aText.startsWith(QLatin1String("CHYBA"));
+        fChyba = fChyba || chyba;
+        if (aText.startsWith(kZacatekStahovani)) {
+            fChyba = fChyba || fStahuje; // the one before never completed
+            fStahuje = true;
+        } else if (aText.startsWith(kKonecStahovani)) {
+            fStahuje = false;
+        }
+        if (!fTichy || chyba)
+            Hlaseni(RadekProtokolu(aText));
+    }
+    tProtokolProc Proc() {
+        return [this](const QString& aText) { Zapis(aText); };
+    }
+    bool BylaChyba() const { return fChyba || fStahuje; }
+    bool Tichy() const { return fTichy; }
+
+private:
+    // The fixed beginnings of the download lines every connector writes.
+    inline static const QString kZacatekStahovani =
+        TextyProtokolu::ZacinaStahovani(QStringLiteral("\x01")).section(QChar(1), 0, 0);
+    inline static const QString kKonecStahovani =
+        TextyProtokolu::StahovaniDokonceno(0).section(QLatin1Char('('), 0, 0);
+
+    bool fTichy;
+    bool fChyba = false;
+    bool fStahuje = false;
+};
+
+QString SlozkaAplikace(const tZadaniCli& aZadani) {
+    const QString slozka = aZadani.Ma(QStringLiteral("app-dir")) ? aZadani.Hodnota(QStringLiteral("app-dir"))
+                                                                 : QCoreApplication::applicationDirPath();
+    const QFileInfo info(slozka);
+    if (slozka.isEmpty() || !info.isDir())
+        throw tChyba(QStringLiteral("Složka aplikace %1 neexistuje.").arg(QDir::toNativeSeparators(slozka)));
+    return info.absoluteFilePath();
+}
+
+// The app folder with its settings, the shop of the configured type and the passport facts,
+// as the window holds them.
+class tSezeni {
+public:
+    explicit tSezeni(const tZadaniCli& aZadani)
+        : fConfig(SlozkaAplikace(aZadani)), fProtokol(aZadani.Ma(QStringLiteral("quiet"))) {
+        fConfig.NactiIniSoubor();
+        tConfig::NastavGlobalni(&fConfig);
+        tRegistrovanyEshopClass eshop = RegistrovaneEshopy().Najdi(fConfig.TypEshopu);
+        if (!eshop)
+            throw tChyba(QStringLiteral("Typ e-shopu %1 nastavený v %2 program nezná.")
+                             .arg(fConfig.TypEshopu)
+                             .arg(QDir::toNativeSeparators(fConfig.CestaIni())));
+        fProduktyObjekt = eshop->VytvorProdukty();
+        fObjednavkyObjekt = eshop->VytvorObjednavky();
+        fProdukty = DejIface<IProdukty>(fProduktyObjekt.get());
+        fObjednavky = DejIface<IObjednavky>(fObjednavkyObjekt.get());
+        if (!fProdukty || !fObjednavky)
+            throw tChyba(
+                QStringLiteral("E-shop %1 nemá katalog nebo seznam objednávek.").arg(eshop->NazevEshopu()));
+    }
+    ~tSezeni() {
+        fObjednavkyObjekt.reset();
+        fProduktyObjekt.reset();
+        tConfig::NastavGlobalni(nullptr);
+    }
+    tSezeni(const tSezeni&) = delete;
+    tSezeni& operator=(const tSezeni&) = delete;
+
+    // The connectors write into the data folder but never create it.
+    void PripravDataDir() {
+        if (!QDir().mkpath(fConfig.DataDir))
+            throw tChyba(
+                QStringLiteral("Složku %1 nelze vytvořit.").arg(QDir::toNativeSeparators(fConfig.DataDir)));
+    }
+    void NactiProdukty() { fProdukty->NactiProdukty(fProtokol.Proc()); }
+    void NactiObjednavky() { fObjednavky->NactiObjednavky(fProtokol.Proc()); }
+    void NactiVlastnostiPasu() {
+        fKategorie.NactiZeSouboru(SouborKategoriiBezPasu(fConfig));
+        fVlastnosti.NactiZeSouboru(SouborVlastnostiProduktu(fConfig));
+    }
+    tPodkladyPasu Podklady() { return {*fProdukty, fVlastnosti, fKategorie, fConfig}; }
+    // The order of the local copy; a missing one fails.
+    const IObjednavka& Objednavka(int aId) {
+        const IObjednavka* o = fObjednavky->DejObjednavkaIface(aId);
+        if (!o)
+            throw tChyba(QStringLiteral("Objednávka %1 v místní kopii objednávek není.").arg(aId));
+        return *o;
+    }
+
+    tConfig fConfig;
+    tProtokolCli fProtokol;
+    std::unique_ptr<tEshopObjekt> fProduktyObjekt;
+    std::unique_ptr<tEshopObjekt> fObjednavkyObjekt;
+    IProdukty* fProdukty = nullptr;
+    IObjednavky* fObjednavky = nullptr;
+    tKategorie fKategorie;
+    tProduktyVlastnosti fVlastnosti;
+};
+
+int IdObjednavky(const QString& aText, const QString& aPrikaz) {
+    bool ok = false;
+    const int id = aText.toInt(&ok);
+    if (!ok || id <= 0)
+        throw tChybaPouziti(QStringLiteral("„%1“ není ID objednávky (kladné celé číslo).").arg(aText),
+                            aPrikaz);
+    return id;
+}
+
+// --- commands ----------------------------------------------------------------------------------
+
+// A download into the local copy and the load from it, as the window's buttons do.
+int Stahni(tSezeni& s, const std::function<void(const tProtokolProc&)>& aStahni, void (tSezeni::*aNacti)()) {
+    s.PripravDataDir();
+    aStahni(s.fProtokol.Proc());
+    (s.*aNacti)();
+    if (!s.fProtokol.BylaChyba())
+        return 0;
+    Hlaseni(kNazevCli + QStringLiteral(": CHYBA! Stahování se nepodařilo, místní kopie zůstala, jak byla."));
+    return 1;
+}
+
+tFiltrPasu FiltrPasu(const tZadaniCli& z) {
+    const QString h = z.Hodnota(QStringLiteral("passport"));
+    if (!z.Ma(QStringLiteral("passport")) || h == QLatin1String("any"))
+        return tFiltrPasu::Vse;
+    if (h == QLatin1String("yes"))
+        return tFiltrPasu::VyzadujePas;
+    if (h == QLatin1String("no"))
+        return tFiltrPasu::BezPasu;
+    throw tChybaPouziti(QStringLiteral("Volba --passport má hodnotu yes, no nebo any, ne „%1“.").arg(h),
+                        z.fPrikaz);
+}
+
+QString TextPasu(const tVyhodnoceniPasu& aPas) {
+    if (aPas.fBezPasu)
+        return QStringLiteral("ne");
+    return aPas.fPasCHZ ? QStringLiteral("ano, CHZ") : QStringLiteral("ano");
+}
+
+int VypisProdukty(tSezeni& s, const tZadaniCli& z) {
+    const tFiltrPasu filtrPasu = FiltrPasu(z);
+    s.NactiVlastnostiPasu();
+    s.NactiProdukty();
+    tProduktyVybrane vybrane;
+    VyberProdukty(s.fProdukty, z.Hodnota(QStringLiteral("filter")), filtrPasu, s.fVlastnosti, s.fKategorie,
+                  vybrane);
+    if (z.Ma(QStringLiteral("json"))) {
+        Pis(stdout, TextJson(JsonProduktu(*s.fProdukty, vybrane, s.fVlastnosti, s.fKategorie)));
+        return 0;
+    }
+    // The shop's own grid columns as text, and the passport decision.
+    tConfigSirkySloupcu sirky;
+    s.fProdukty->DejSirkuSloupcu(sirky);
+    const int sloupcu = int(sirky.size());
+    QStringList titulky;
+    for (int c = 0; c < sloupcu; ++c)
+        titulky.append(s.fProdukty->ZobrazeniVProduktech(c, 0, QString(), nullptr, false, false).fText);
+    titulky.append(QStringLiteral("Pas"));
+    QString text = RadekTabulky(titulky);
+    for (int r = 0; r < vybrane.size(); ++r) {
+        const QString& id = vybrane[r];
+        const tProduktVlastnosti* v = s.fVlastnosti.DejVlastnosti(id);
+        const tVyhodnoceniPasu pas =
+            VyhodnotPas(v, s.fProdukty->DejProduktIface(id, QString()), s.fKategorie);
+        QStringList bunky;
+        for (int c = 0; c < sloupcu; ++c)
+            bunky.append(s.fProdukty->ZobrazeniVProduktech(c, r + 1, id, v, pas.fBezPasu, pas.fPasCHZ).fText);
+        bunky.append(TextPasu(pas));
+        text += RadekTabulky(bunky);
+    }
+    Vypis(text);
+    return 0;
+}
+
+// Sort keys by the names of the JSON fields they sort by.
+tObjednavkyRazeni KlicRazeni(const QString& aNazev, const QString& aPrikaz) {
+    static const QList<std::pair<QString, tObjednavkyRazeni>> klice{
+        {QStringLiteral("id"), orId},
+        {QStringLiteral("invoice"), orFaktura},
+        {QStringLiteral("number"), orCisloObjednavky},
+        {QStringLiteral("status"), orStatus},
+        {QStringLiteral("customer"), orJmeno},
+        {QStringLiteral("street"), orUlice},
+        {QStringLiteral("postcode"), orPsc},
+        {QStringLiteral("city"), orMesto},
+        {QStringLiteral("created"), orVytvoreno},
+        {QStringLiteral("company"), orFirma},
+        {QStringLiteral("email"), orEmail}};
+    QStringList nazvy;
+    for (const auto& [nazev, klic] : klice) {
+        if (nazev == aNazev)
+            return klic;
+        nazvy.append(nazev);
+    }
+    throw tChybaPouziti(
+        QStringLiteral("Neznámý klíč řazení „%1“; klíče: %2.").arg(aNazev, nazvy.join(QStringLiteral(", "))),
+        aPrikaz);
+}
+
+int VypisObjednavky(tSezeni& s, const tZadaniCli& z) {
+    tObjednavkyVybrane vybrane;
+    if (z.Ma(QStringLiteral("sort"))) {
+        const tObjednavkyRazeni klic = KlicRazeni(z.Hodnota(QStringLiteral("sort")), z.fPrikaz);
+        if (klic != vybrane.DejRazeni())
+            vybrane.NastavNoveRazeni(klic);
+    }
+    vybrane.NastavSestupne(!z.Ma(QStringLiteral("asc")));
+    const bool json = z.Ma(QStringLiteral("json"));
+    if (json)
+        s.NactiProdukty(); // the passport names of the lines
+    s.NactiObjednavky();
+    VyberObjednavky(s.fObjednavky, z.Hodnota(QStringLiteral("filter")), vybrane);
+    if (json) {
+        Pis(stdout, TextJson(JsonObjednavek(*s.fObjednavky, vybrane, s.fProdukty)));
+        return 0;
+    }
+    QString text =
+        RadekTabulky({QStringLiteral("ID"), QStringLiteral("Číslo obj."), QStringLiteral("Vytvořeno"),
+                      QStringLiteral("Jméno odběratele"), QStringLiteral("Firma"), QStringLiteral("Město"),
+                      QStringLiteral("E-mail"), QStringLiteral("Položek"), QStringLiteral("Stav")});
+    for (std::int32_t id : std::as_const(vybrane)) {
+        const IObjednavka* o = s.fObjednavky->DejObjednavkaIface(id);
+        if (!o)
+            continue;
+        const QString stav = o->DejJeSmazana()       ? QStringLiteral("smazaná")
+                             : o->DejJeFakturovana() ? QStringLiteral("fakturovaná")
+                                                     : QString();
+        text += RadekTabulky({QString::number(o->DejIdObjednavky()), o->DejCisloObjednavky(),
+                              Lokalizace::DatumACas(o->DejDatumACasVytvoreni()), o->DejJmenoOdberatele(),
+                              o->DejFirmu(), o->DejMesto(), o->DejEmail(),
+                              QString::number(o->DejPocetRadku()), stav});
+    }
+    Vypis(text);
+    return 0;
+}
+
+int VypisPasy(tSezeni& s, const tZadaniCli& z) {
+    const int id = IdObjednavky(z.fArgumenty.first(), z.fPrikaz);
+    s.NactiVlastnostiPasu();
+    s.NactiProdukty();
+    s.NactiObjednavky();
+    tPasyPolozky pasy;
+    pasy.SestavPasy(s.Objednavka(id), *s.fProdukty, s.fVlastnosti, s.fKategorie,
+                    tNastaveniPasu::Z(s.fConfig));
+    if (z.Ma(QStringLiteral("json"))) {
+        Pis(stdout, TextJson(JsonPasu(pasy)));
+        return 0;
+    }
+    QString text = RadekTabulky({QStringLiteral("Název"), QStringLiteral("Kód vysledovatelnosti"),
+                                 QStringLiteral("Země původu"), QStringLiteral("Škodlivé organismy")});
+    for (const tPasyPolozka& p : pasy)
+        text += RadekTabulky({p.Nazev, p.KodVysledovatelnosti, p.ZemePuvodu, p.SkodliveOrganismy});
+    Vypis(text);
+    return 0;
+}
+
+QDate DatumOd(const QString& aText, const QString& aPrikaz) {
+    QDate d = QDate::fromString(aText.trimmed(), Qt::ISODate);
+    if (!d.isValid())
+        d = QDate::fromString(aText.trimmed(), QStringLiteral("d.M.yyyy"));
+    if (!d.isValid())
+        throw tChybaPouziti(QStringLiteral("„%1“ není datum; zadejte RRRR-MM-DD nebo D.M.RRRR.").arg(aText),
+                            aPrikaz);
+    return d;
+}
+
+int ExportujPdf(tSezeni& s, const tZadaniCli& z) {
+    const bool vse = z.Ma(QStringLiteral("all"));
+    QList<std::int32_t> objednavky;
+    for (const QString& a : z.fArgumenty)
+        if (const int id = IdObjednavky(a, z.fPrikaz); !objednavky.contains(id))
+            objednavky.append(id);
+    std::optional<QDate> od;
+    if (z.Ma(QStringLiteral("since")))
+        od = DatumOd(z.Hodnota(QStringLiteral("since")), z.fPrikaz);
+
+    s.NactiVlastnostiPasu();
+    s.NactiProdukty();
+    s.NactiObjednavky();
+    tVolbyDavkyPasu volby;
+    if (vse) {
+        tObjednavkyVybrane vybrane;
+        VyberObjednavky(s.fObjednavky, z.Hodnota(QStringLiteral("filter")), vybrane);
+        for (std::int32_t id : std::as_const(vybrane)) {
+            const IObjednavka* o = s.fObjednavky->DejObjednavkaIface(id);
+            // An unknown creation time cannot be shown to fall on or after the date.
+            if (od &&
+                (!o || o->DejDatumACasVytvoreni().JeNeznamy() || o->DejDatumACasVytvoreni().Datum() < *od))
+                continue;
+            objednavky.append(id);
+        }
+    } else {
+        // Orders named one by one are exported as the window's export does, whatever they hold.
+        volby.fPreskocitBezPasu = false;
+        volby.fPreskocitSmazane = false;
+    }
+
+    const bool prubeh = !s.fProtokol.Tichy() && objednavky.size() > 1;
+    const tVysledekDavkyPasu v = ExportujPasyObjednavek(
+        objednavky, *s.fObjednavky, s.Podklady(), volby, s.fProtokol.Proc(),
+        [&](int aHotovo, int aCelkem, int aId) {
+            if (prubeh && aId >= 0)
+                Hlaseni(QStringLiteral("[%1/%2] objednávka %3").arg(aHotovo + 1).arg(aCelkem).arg(aId));
+            return true;
+        });
+    for (const QString& soubor : v.fSoubory)
+        Vypis(QDir::toNativeSeparators(soubor) + u'\n');
+    s.fProtokol.Zapis(ShrnutiDavkyPasu(v));
+    return v.MaChyby() ? 1 : 0;
+}
+
+// Wrong values and combinations are usage errors, found before anything is loaded.
+void OverPouziti(const tZadaniCli& z) {
+    const QString& p = z.fPrikaz;
+    if (p == QLatin1String("products")) {
+        FiltrPasu(z);
+    } else if (p == QLatin1String("orders")) {
+        if (z.Ma(QStringLiteral("asc")) && z.Ma(QStringLiteral("desc")))
+            throw tChybaPouziti(QStringLiteral("Volby --asc a --desc nelze použít zároveň."), p);
+        if (z.Ma(QStringLiteral("sort")))
+            KlicRazeni(z.Hodnota(QStringLiteral("sort")), p);
+    } else if (p == QLatin1String("passports")) {
+        IdObjednavky(z.fArgumenty.first(), p);
+    } else if (p == QLatin1String("export-pdf")) {
+        const bool vse = z.Ma(QStringLiteral("all"));
+        if (vse && !z.fArgumenty.isEmpty())
+            throw tChybaPouziti(QStringLiteral("Zadejte buď ID objednávek, nebo --all, ne obojí."), p);
+        if (!vse && z.fArgumenty.isEmpty())
+            throw tChybaPouziti(QStringLiteral("Zadejte ID objednávek nebo --all."), p);
+        for (const char* volba : {"filter", "since"})
+            if (!vse && z.Ma(QLatin1String(volba)))
+                throw tChybaPouziti(QStringLiteral("Volba --%1 patří k --all.").arg(QLatin1String(volba)), p);
+        for (const QString& a : z.fArgumenty)
+            IdObjednavky(a, p);
+        if (z.Ma(QStringLiteral("since")))
+            DatumOd(z.Hodnota(QStringLiteral("since")), p);
+    }
+}
+
+int Proved(const tZadaniCli& z) {
+    OverPouziti(z);
+    tSezeni s(z);
+    const QString& p = z.fPrikaz;
+    if (p == QLatin1String("download-products"))
+        return Stahni(
+            s, [&](const tProtokolProc& aProtokol) { s.fProdukty->StahniProdukty(aProtokol); },
+            &tSezeni::NactiProdukty);
+    if (p == QLatin1String("download-orders"))
+        return Stahni(
+            s, [&](const tProtokolProc& aProtokol) { s.fObjednavky->StahniObjednavky(aProtokol); },
+            &tSezeni::NactiObjednavky);
+    if (p == QLatin1String("products"))
+        return VypisProdukty(s, z);
+    if (p == QLatin1String("orders"))
+        return VypisObjednavky(s, z);
+    if (p == QLatin1String("passports"))
+        return VypisPasy(s, z);
+    if (p == QLatin1String("export-pdf"))
+        return ExportujPdf(s, z);
+    throw tChybaPouziti(QStringLiteral("Neznámý příkaz „%1“.").arg(p));
+}
+
+void ChybaPouziti(const tChybaPouziti& e) {
+    QString napoveda = kNazevCli;
+    if (!e.Prikaz().isEmpty())
+        napoveda += u' ' + e.Prikaz();
+    Hlaseni(kNazevCli + QStringLiteral(": ") + e.Zprava() + QStringLiteral("\nNápověda: ") + napoveda +
+            QStringLiteral(" --help"));
+}
+
+} // namespace
+
+int SpustCli(const QStringList& aArgumenty) {
+    tZadaniCli z;
+    try {
+        z = RozeberArgumenty(aArgumenty);
+    } catch (const tChybaPouziti& e) {
+        ChybaPouziti(e);
+        return 2;
+    }
+    if (z.fNapoveda) {
+        Vypis(NapovedaCli(z.fPrikaz));
+        return 0;
+    }
+    try {
+        return Proved(z);
+    } catch (const tChybaPouziti& e) {
+        ChybaPouziti(e);
+        return 2;
+    } catch (const std::exception& e) {
+        Hlaseni(kNazevCli + QStringLiteral(": CHYBA! ") + TextChyby(e));
+        return 1;
+    }
+}

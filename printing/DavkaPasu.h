@@ -1,0 +1,48 @@
+#pragma once
+
+// The passports of many orders into the archive in one run: the window's batch action and the
+// command line's export share this loop. Painting needs a QGuiApplication (fonts).
+
+#include "printing/ExportPasu.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+struct tVolbyDavkyPasu {
+    // An order none of whose lines needs a passport gets no file: a title block alone is no record.
+    bool fPreskocitBezPasu = true;
+    // A deleted (cancelled) order ships nothing, so it gets no file either.
+    bool fPreskocitSmazane = true;
+};
+
+struct tVysledekDavkyPasu {
+    int fCelkem = 0;     // orders asked for
+    int fZpracovano = 0; // orders gone through before the end or a stop
+    int fSouboru = 0;
+    int fBezPasu = 0;
+    int fSmazanych = 0;
+    int fChyb = 0;
+    bool fPreruseno = false;
+    QStringList fSoubory; // the files written, in order
+
+    bool MaChyby() const { return fChyb > 0; }
+};
+
+// Called before each order (aHotovo orders of aCelkem done, aObjednavkaId next) and once at the
+// end (aHotovo == aCelkem, aObjednavkaId -1). Returning false stops the run before that order.
+using tPrubehDavkyPasu = std::function<bool(int aHotovo, int aCelkem, int aObjednavkaId)>;
+
+// Exports the orders in the given order, each as the single export does (one protocol line a file,
+// an existing file replaced). An order the list does not know, or one whose file cannot be written,
+// is logged as "CHYBA! ..." and counted; the run goes on with the next one. Skipped orders get a
+// line of their own. Ends with nothing written to the protocol; ShrnutiDavkyPasu is the last line.
+tVysledekDavkyPasu ExportujPasyObjednavek(const QList<std::int32_t>& aObjednavky, IObjednavky& aSeznam,
+                                          const tPodkladyPasu& aPodklady, const tVolbyDavkyPasu& aVolby,
+                                          const tProtokolProc& aProtokol, const tPrubehDavkyPasu& aPrubeh);
+
+// The closing protocol line: files written, orders without passports, deleted ones skipped, errors,
+// and how far a stopped run came.
+QString ShrnutiDavkyPasu(const tVysledekDavkyPasu& aVysledek);
