@@ -1,0 +1,202 @@
+#include "config/Tajemstvi.h"
+
+#include "core/Chyba.h"
+
+#include <QEventLoop>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+#include <utility>
+
+#include <qt6keychain/keychain.h>
+
+namespace Tajemstvi {
+
+namespace {
+
+const QString kSluzba = QStringLiteral("Fytolist");
+
+// Long enough for the user to unlock the keyring when the system asks.
+constexpr int kCasovyLimitMs = 60000;
+bool gNedostupne = false;
+bool gNedostupneHlaseno = false;
+// A job that did not answer in time still blocks QtKeychain's queue; until it ends,
+// further jobs would only wait behind it.
+bool gZaseknuto = false;
+tHlaseni gHlaseni;
+QStringList gCekajiciHlaseni;
+
+void Hlas(const QString& aText) {
+    if (gHlaseni)
+        gHlaseni(aText);
+    else
+        gCekajiciHlaseni.append(aText);
+}
+
+void OznacNedostupne() {
+    gNedostupne = true;
+    if (gNedostupneHlaseno)
+        return;
+    gNedostupneHlaseno = true;
+    Hlas(QStringLiteral("Systémové úložiště hesel není k dispozici: API klíč a hesla se ukládají do "
+                        "souboru Config.ini, který smí číst jen Váš uživatelský účet."));
+}
+
+// The name part of a key, for messages ("ApiKey").
+QString Nazev(const QString& aKlic) {
+    return aKlic.mid(aKlic.lastIndexOf(QLatin1Char('|')) + 1);
+}
+
+struct tOdpoved {
+    tVysledek fVysledek = tVysledek::Ok;
+    QString fDuvod; // the store's own words, for messages; never holds a secret
+};
+
+// Runs the job and waits for its end, at most the time limit, without handling user input.
+tOdpoved Proved(QKeychain::Job* aJob) {
+    std::unique_ptr<QKeychain::Job> job(aJob);
+    if (gZaseknuto)
+        return {tVysledek::Odepreno, QStringLiteral("úložiště neodpovídá")};
+    job->setAutoDelete(false);
+    QEventLoop smycka;
+    bool hotovo = false;
+    QObject::connect(job.get(), &QKeychain::Job::finished, &smycka, [&] {
+        hotovo = true;
+        smycka.quit();
+    });
+    QTimer::singleShot(kCasovyLimitMs, &smycka, &QEventLoop::quit);
+    job->start();
+    if (!hotovo)
+        smycka.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!hotovo) {
+        // Left to finish on its own; it deletes itself then and frees the queue.
+        gZaseknuto = true;
+        QKeychain::Job* opusteny = job.release();
+        QObject::connect(opusteny, &QKeychain::Job::finished, [] { gZaseknuto = false; });
+        opusteny->setAutoDelete(true);
+        return {tVysledek::Odepreno, QStringLiteral("úložiště neodpovědělo včas")};
+    }
+    switch (job->error()) {
+    case QKeychain::NoError:
+        return {tVysledek::Ok, {}};
+    case QKeychain::EntryNotFound:
+        return {tVysledek::Nenalezeno, {}};
+    case QKeychain::AccessDeniedByUser:
+    case QKeychain::AccessDenied:
+    case QKeychain::CouldNotDeleteEntry:
+        return {tVysledek::Odepreno, job->errorString()};
+    case QKeychain::NoBackendAvailable:
+    case QKeychain::NotImplemented:
+    case QKeychain::OtherError:
+        break;
+    }
+    // No session bus, no secret service, or a service that cannot keep anything.
+    OznacNedostupne();
+    return {tVysledek::Nedostupne, job->errorString()};
+}
+
+tOdpoved Precti(const QString& aKlic, QString& aHodnota) {
+    aHodnota.clear();
+    if (gNedostupne)
+        return {tVysledek::Nedostupne, {}};
+    auto* job = new QKeychain::ReadPasswordJob(kSluzba);
+    job->setKey(aKlic);
+    tOdpoved odpoved = Proved(job);
+    if (odpoved.fVysledek == tVysledek::Ok)
+        aHodnota = job->textData();
+    return odpoved;
+}
+
+tOdpoved Zapis(const QString& aKlic, const QString& aHodnota) {
+    if (gNedostupne)
+        return {tVysledek::Nedostupne, {}};
+    if (aHodnota.isEmpty()) {
+        auto* job = new QKeychain::DeletePasswordJob(kSluzba);
+        job->setKey(aKlic);
+        tOdpoved odpoved = Proved(job);
+        if (odpoved.fVysledek == tVysledek::Nenalezeno)
+            odpoved.fVysledek = tVysledek::Ok;
+        return odpoved;
+    }
+    auto* job = new QKeychain::WritePasswordJob(kSluzba);
+    job->setKey(aKlic);
+    job->setTextData(aHodnota);
+    return Proved(job);
+}
+
+tChyba ChybaZapisu(const QString& aKlic, const QString& aDuvod) {
+    return tChyba(QStringLiteral("Údaj %1 nelze uložit do systémového úložiště hesel (%2). "
+                                 "Nastavení nebylo uloženo.")
+                      .arg(Nazev(aKlic), aDuvod));
+}
+
+} // namespace
+
+QString Klic(const QString& aAppDir, const QString& aNazev) {
+    return aAppDir + QLatin1Char('|') + aNazev;
+}
+
+tVysledek Nacti(const QString& aKlic, QString& aHodnota) {
+    tOdpoved odpoved = Precti(aKlic, aHodnota);
+    if (odpoved.fVysledek == tVysledek::Odepreno)
+        Hlas(QStringLiteral("CHYBA! Údaj %1 nelze načíst ze systémového úložiště hesel (%2).")
+                 .arg(Nazev(aKlic), odpoved.fDuvod));
+    return odpoved.fVysledek;
+}
+
+tVysledek Uloz(const QString& aKlic, const QString& aHodnota) {
+    return Zapis(aKlic, aHodnota).fVysledek;
+}
+
+bool JeDostupne() {
+    return !gNedostupne;
+}
+
+void NastavHlaseni(tHlaseni aHlaseni) {
+    gHlaseni = std::move(aHlaseni);
+    if (!gHlaseni)
+        return;
+    const QStringList cekajici = std::exchange(gCekajiciHlaseni, {});
+    for (const QString& text : cekajici)
+        gHlaseni(text);
+}
+
+void tZapis::Pridej(const QString& aKlic, const QString& aHodnota) {
+    fPolozky.push_back({aKlic, aHodnota, {}, false, false});
+}
+
+tVysledek tZapis::Uloz() {
+    for (tPolozka& p : fPolozky) {
+        tOdpoved odpoved = Precti(p.fKlic, p.fPredchozi);
+        if (odpoved.fVysledek == tVysledek::Nedostupne)
+            return tVysledek::Nedostupne;
+        if (odpoved.fVysledek == tVysledek::Odepreno)
+            throw ChybaZapisu(p.fKlic, odpoved.fDuvod);
+        p.fMelPredchozi = odpoved.fVysledek == tVysledek::Ok;
+    }
+    for (tPolozka& p : fPolozky) {
+        if (p.fMelPredchozi && p.fPredchozi == p.fHodnota)
+            continue;
+        tOdpoved odpoved = Zapis(p.fKlic, p.fHodnota);
+        if (odpoved.fVysledek == tVysledek::Ok) {
+            p.fZapsano = true;
+            continue;
+        }
+        Vrat();
+        if (odpoved.fVysledek == tVysledek::Nedostupne)
+            return tVysledek::Nedostupne;
+        throw ChybaZapisu(p.fKlic, odpoved.fDuvod);
+    }
+    return tVysledek::Ok;
+}
+
+void tZapis::Vrat() {
+    for (tPolozka& p : fPolozky) {
+        if (!p.fZapsano)
+            continue;
+        Zapis(p.fKlic, p.fMelPredchozi ? p.fPredchozi : QString());
+        p.fZapsano = false;
+    }
+}
+
+} // namespace Tajemstvi
