@@ -77,9 +77,18 @@ void tConfig::NactiIniSoubor() {
     FirmaIco = ini.Text(kMain, "FirmaIco", QString());
     FirmaDic = ini.Text(kMain, "FirmaDic", QString());
     FirmaRegCislo = ini.Text(kMain, "FirmaRegCislo", QString());
-    for (const tTajneNastaveni& t : kTajne)
+    // The store is asked also for a secret the file holds: that tells whether it can move there.
+    bool tajneVSouboru = false;
+    for (const tTajneNastaveni& t : kTajne) {
+        QString zUloziste;
+        Tajemstvi::Nacti(Tajemstvi::Klic(AppDir, QString::fromLatin1(t.fKlic)), zUloziste);
         if ((this->*t.fPole).isEmpty())
-            Tajemstvi::Nacti(Tajemstvi::Klic(AppDir, QString::fromLatin1(t.fKlic)), this->*t.fPole);
+            this->*t.fPole = zUloziste;
+        else
+            tajneVSouboru = true;
+    }
+    if (tajneVSouboru && !Tajemstvi::JeDostupne())
+        Tajemstvi::OznamTajemstviVSouboru();
 
     QString slozka = OrizniText(ArchivPasuSlozka);
     if (slozka.isEmpty())
@@ -131,6 +140,8 @@ void tConfig::ZapisDoIniSouboru() const {
         tajemstvi.Vrat();
         throw;
     }
+    if (tajneVSouboru)
+        Tajemstvi::OznamTajemstviVSouboru();
 }
 
 void tConfig::NactiSirkySloupcuZIni() {

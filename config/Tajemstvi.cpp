@@ -19,9 +19,8 @@ const QString kSluzba = QStringLiteral("Fytolist");
 // Long enough for the user to unlock the keyring when the system asks.
 constexpr int kCasovyLimitMs = 60000;
 bool gNedostupne = false;
-bool gNedostupneHlaseno = false;
-// A job that did not answer in time still blocks QtKeychain's queue; until it ends,
-// further jobs would only wait behind it.
+bool gTajemstviVSouboruOznameno = false;
+// A job that did not answer in time and has not ended yet.
 bool gZaseknuto = false;
 tHlaseni gHlaseni;
 QStringList gCekajiciHlaseni;
@@ -31,15 +30,6 @@ void Hlas(const QString& aText) {
         gHlaseni(aText);
     else
         gCekajiciHlaseni.append(aText);
-}
-
-void OznacNedostupne() {
-    gNedostupne = true;
-    if (gNedostupneHlaseno)
-        return;
-    gNedostupneHlaseno = true;
-    Hlas(QStringLiteral("Systémové úložiště hesel není k dispozici: API klíč a hesla se ukládají do "
-                        "souboru Config.ini, který smí číst jen Váš uživatelský účet."));
 }
 
 // The name part of a key, for messages ("ApiKey").
@@ -53,14 +43,15 @@ struct tOdpoved {
 };
 
 // Runs the job and waits for its end, at most the time limit, without handling user input.
-tOdpoved Proved(QKeychain::Job* aJob) {
-    std::unique_ptr<QKeychain::Job> job(aJob);
+// A job that does not end in time is let go (aJob becomes empty): it deletes itself when it ends.
+tOdpoved Proved(std::unique_ptr<QKeychain::Job>& aJob) {
     if (gZaseknuto)
         return {tVysledek::Odepreno, QStringLiteral("úložiště neodpovídá")};
+    QKeychain::Job* job = aJob.get();
     job->setAutoDelete(false);
     QEventLoop smycka;
     bool hotovo = false;
-    QObject::connect(job.get(), &QKeychain::Job::finished, &smycka, [&] {
+    QObject::connect(job, &QKeychain::Job::finished, &smycka, [&] {
         hotovo = true;
         smycka.quit();
     });
@@ -69,11 +60,11 @@ tOdpoved Proved(QKeychain::Job* aJob) {
     if (!hotovo)
         smycka.exec(QEventLoop::ExcludeUserInputEvents);
     if (!hotovo) {
-        // Left to finish on its own; it deletes itself then and frees the queue.
+        // It still blocks QtKeychain's queue; until it ends, further jobs would only wait behind it.
         gZaseknuto = true;
-        QKeychain::Job* opusteny = job.release();
-        QObject::connect(opusteny, &QKeychain::Job::finished, [] { gZaseknuto = false; });
-        opusteny->setAutoDelete(true);
+        QObject::connect(job, &QKeychain::Job::finished, [] { gZaseknuto = false; });
+        job->setAutoDelete(true);
+        aJob.release();
         return {tVysledek::Odepreno, QStringLiteral("úložiště neodpovědělo včas")};
     }
     switch (job->error()) {
@@ -91,7 +82,7 @@ tOdpoved Proved(QKeychain::Job* aJob) {
         break;
     }
     // No session bus, no secret service, or a service that cannot keep anything.
-    OznacNedostupne();
+    gNedostupne = true;
     return {tVysledek::Nedostupne, job->errorString()};
 }
 
@@ -99,11 +90,12 @@ tOdpoved Precti(const QString& aKlic, QString& aHodnota) {
     aHodnota.clear();
     if (gNedostupne)
         return {tVysledek::Nedostupne, {}};
-    auto* job = new QKeychain::ReadPasswordJob(kSluzba);
-    job->setKey(aKlic);
+    auto* cteni = new QKeychain::ReadPasswordJob(kSluzba);
+    std::unique_ptr<QKeychain::Job> job(cteni);
+    cteni->setKey(aKlic);
     tOdpoved odpoved = Proved(job);
     if (odpoved.fVysledek == tVysledek::Ok)
-        aHodnota = job->textData();
+        aHodnota = cteni->textData();
     return odpoved;
 }
 
@@ -111,16 +103,17 @@ tOdpoved Zapis(const QString& aKlic, const QString& aHodnota) {
     if (gNedostupne)
         return {tVysledek::Nedostupne, {}};
     if (aHodnota.isEmpty()) {
-        auto* job = new QKeychain::DeletePasswordJob(kSluzba);
+        std::unique_ptr<QKeychain::Job> job(new QKeychain::DeletePasswordJob(kSluzba));
         job->setKey(aKlic);
         tOdpoved odpoved = Proved(job);
         if (odpoved.fVysledek == tVysledek::Nenalezeno)
             odpoved.fVysledek = tVysledek::Ok;
         return odpoved;
     }
-    auto* job = new QKeychain::WritePasswordJob(kSluzba);
-    job->setKey(aKlic);
-    job->setTextData(aHodnota);
+    auto* zapis = new QKeychain::WritePasswordJob(kSluzba);
+    std::unique_ptr<QKeychain::Job> job(zapis);
+    zapis->setKey(aKlic);
+    zapis->setTextData(aHodnota);
     return Proved(job);
 }
 
@@ -150,6 +143,14 @@ tVysledek Uloz(const QString& aKlic, const QString& aHodnota) {
 
 bool JeDostupne() {
     return !gNedostupne;
+}
+
+void OznamTajemstviVSouboru() {
+    if (!gNedostupne || gTajemstviVSouboruOznameno)
+        return;
+    gTajemstviVSouboruOznameno = true;
+    Hlas(QStringLiteral("Systémové úložiště hesel není k dispozici: API klíč a hesla zůstávají v souboru "
+                        "Config.ini, který smí číst jen Váš uživatelský účet."));
 }
 
 void NastavHlaseni(tHlaseni aHlaseni) {

@@ -6,7 +6,7 @@
 // program in two folders keep their own secrets.
 //
 // Where the system has no usable store (no D-Bus session or no secret service on Linux),
-// the callers keep the secret in Config.ini as before, readable only by its owner; the
+// the callers keep the secret in Config.ini as before, readable only by its owner, and the
 // program says so once in the protocol. A secret's value never goes into a message.
 
 #include <QString>
@@ -33,6 +33,10 @@ tVysledek Uloz(const QString& aKlic, const QString& aHodnota);
 // False once the store proved unusable in this process; later calls then answer
 // Nedostupne at once instead of asking again.
 bool JeDostupne();
+
+// For a caller that keeps a secret in Config.ini because the store proved unusable: tells the
+// user so in the protocol, once per process.
+void OznamTajemstviVSouboru();
 
 // Where the notices about the store go (one call a protocol line): the main window's
 // protocol while it exists. A notice given before that waits and is delivered on setting.
