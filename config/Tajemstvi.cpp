@@ -19,6 +19,7 @@ const QString kSluzba = QStringLiteral("Fytolist");
 // Long enough for the user to unlock the keyring when the system asks.
 constexpr int kCasovyLimitMs = 60000;
 bool gNedostupne = false;
+bool gOvereno = false; // some answer has shown the store works
 bool gTajemstviVSouboruOznameno = false;
 // A job that did not answer in time and has not ended yet.
 bool gZaseknuto = false;
@@ -67,6 +68,9 @@ tOdpoved Proved(std::unique_ptr<QKeychain::Job>& aJob) {
         aJob.release();
         return {tVysledek::Odepreno, QStringLiteral("úložiště neodpovědělo včas")};
     }
+    if (job->error() != QKeychain::NoBackendAvailable && job->error() != QKeychain::NotImplemented &&
+        job->error() != QKeychain::OtherError)
+        gOvereno = true;
     switch (job->error()) {
     case QKeychain::NoError:
         return {tVysledek::Ok, {}};
@@ -142,6 +146,10 @@ tVysledek Uloz(const QString& aKlic, const QString& aHodnota) {
 }
 
 bool JeDostupne() {
+    if (!gNedostupne && !gOvereno) {
+        QString nic;
+        Precti(QStringLiteral("|zkouska"), nic);
+    }
     return !gNedostupne;
 }
 

@@ -30,8 +30,8 @@ tVysledek Nacti(const QString& aKlic, QString& aHodnota);
 // Stores aHodnota; an empty value removes the entry (missing counts as Ok).
 tVysledek Uloz(const QString& aKlic, const QString& aHodnota);
 
-// False once the store proved unusable in this process; later calls then answer
-// Nedostupne at once instead of asking again.
+// Whether the store works, asking it when nothing has told yet. Once it proved unusable in
+// this process, every call answers Nedostupne at once instead of asking again.
 bool JeDostupne();
 
 // For a caller that keeps a secret in Config.ini because the store proved unusable: tells the

@@ -1,13 +1,18 @@
 // Secrets of the settings. SeSystemovymUlozistem runs inside a private D-Bus session with an
 // unlocked gnome-keyring (tests/support/s_klicenkou.sh); BezUloziste runs without a session bus.
 #include "config/Tajemstvi.h"
+#include "app/EmailPasu.h"
 #include "app/OknoTestUtil.h"
 #include "config/ConfigUtil.h"
+#include "config/NastaveniEmailu.h"
 #include "core/Chyba.h"
+#include "support/TestSmtpServer.h"
 #include "support/TestUtil.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -138,6 +143,33 @@ TEST(SeSystemovymUlozistem, AFailedFileWriteLeavesTheStoreAsItWas) {
     }
     EXPECT_EQ(ZKlicenky(appDir, "ApiKey"), "puvodni");
     EXPECT_EQ(ZKlicenky(appDir, "Password"), "<není>");
+}
+
+TEST(SeSystemovymUlozistem, TheSmtpPasswordIsKeptInTheStoreOnceTheServerTookIt) {
+    tTestSmtpServer server("pasy", "smtp-heslo-42");
+    tTestDir dir;
+    const QString ini = dir.Soubor("Config.ini");
+    const tEmailPasuUdaje udaje{
+        "jana@example.cz", "Školka", "Pasy", "Text", {"obj-3.pdf", "application/pdf", "%PDF-1.7"}};
+    {
+        tEmailPasu d(udaje, ini, {});
+        d.eServer->setText("127.0.0.1");
+        d.ePort->setValue(server.Port());
+        d.eOdesilatelAdresa->setText("skolka@example.cz");
+        d.eUzivatel->setText("pasy");
+        d.eHeslo->setText("smtp-heslo-42");
+        ASSERT_TRUE(d.Odeslat());
+    }
+    ASSERT_EQ(server.Zpravy().size(), 1);
+    tEmailPasu::ZapomenHesla(); // as after a restart
+
+    EXPECT_EQ(NactiHesloEmailu(ini, "127.0.0.1", "pasy"), "smtp-heslo-42");
+    EXPECT_EQ(NactiHesloEmailu(ini, "smtp.jinde.cz", "pasy"), "") << "never offered to another server";
+    EXPECT_EQ(NactiHesloEmailu(ini, "127.0.0.1", "jiny"), "");
+    tEmailPasu d(udaje, ini, {});
+    EXPECT_EQ(d.eUzivatel->text(), "pasy");
+    EXPECT_EQ(d.eHeslo->text(), "smtp-heslo-42");
+    EXPECT_FALSE(dir.Precti("Config.ini").contains("smtp-heslo-42"));
 }
 
 TEST(BezUloziste, SecretsStayInTheFileReadableByItsOwnerOnly) {
