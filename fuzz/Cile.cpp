@@ -2,23 +2,30 @@
 
 #include "config/ConfigUtil.h"
 #include "connectors/FormatDatEshopu.h"
+#include "connectors/HeurekaUtil.h"
 #include "connectors/JsonUtil.h"
+#include "connectors/ShoptetUtil.h"
 #include "connectors/XmlUtil2.h"
 #include "core/Chyba.h"
 #include "core/Lokalizace.h"
 #include "passport/KategorieUtil.h"
 #include "passport/ProduktyUtil.h"
 #include "passport/TextUtil.h"
+#include "shop/ObjednavkyVybrane.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // Only tChyba may leave a reader: any other exception escapes the targets and counts as a finding.
 
@@ -28,14 +35,25 @@ QByteArray Vstup(const std::uint8_t* aData, std::size_t aVelikost) {
     return QByteArray(reinterpret_cast<const char*>(aData), static_cast<qsizetype>(aVelikost));
 }
 
-// A file in one temporary folder per process, for the readers that take a path.
+// A file in one temporary folder per process, for the readers that take a path. In memory
+// where the system offers it: rewriting a file on ext4 waits for the disk every time.
 QString ZapisDoSouboru(const QString& aJmeno, const QByteArray& aData) {
-    static QTemporaryDir slozka;
+    static QTemporaryDir slozka(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                    ? QStringLiteral("/dev/shm/fytolist-fuzz-XXXXXX")
+                                    : QDir::tempPath() + QStringLiteral("/fytolist-fuzz-XXXXXX"));
     const QString cesta = slozka.filePath(aJmeno);
     QFile f(cesta);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(aData) != aData.size())
         Porucha("cannot write the input file");
     return cesta;
+}
+
+// The first line of an input (a filter text, a path) and the rest (the document).
+std::pair<QString, QByteArray> RadekAZbytek(const QByteArray& aVstup) {
+    const qsizetype konec = aVstup.indexOf('\n');
+    if (konec < 0)
+        return {QString(), aVstup};
+    return {QString::fromUtf8(aVstup.left(konec)), aVstup.mid(konec + 1)};
 }
 
 const char* LokalniJmeno(const char* aJmeno) {
@@ -46,12 +64,10 @@ const char* LokalniJmeno(const char* aJmeno) {
 // The first line is a path for the lookup, the rest the document. Every element must be found
 // from its parent by its own local name, and reading values fails only with tChyba.
 void Xml(const std::uint8_t* aData, std::size_t aVelikost) {
-    const QByteArray vstup = Vstup(aData, aVelikost);
-    const qsizetype konecRadku = vstup.indexOf('\n');
-    const QString cesta = konecRadku >= 0 ? QString::fromUtf8(vstup.left(konecRadku)) : QString();
+    const auto [cesta, data] = RadekAZbytek(Vstup(aData, aVelikost));
     pugi::xml_document dokument;
     try {
-        NactiXmlDokument(konecRadku >= 0 ? vstup.mid(konecRadku + 1) : vstup, dokument);
+        NactiXmlDokument(data, dokument);
     } catch (const tChyba&) {
         return;
     }
@@ -68,8 +84,11 @@ void Xml(const std::uint8_t* aData, std::size_t aVelikost) {
     pugi::xml_node uzel = dokument.first_child();
     while (uzel && navstiveno++ < 20000) {
         if (uzel.type() == pugi::node_element) {
-            const QString jmeno = QString::fromUtf8(LokalniJmeno(uzel.name()));
-            if (!jmeno.isEmpty() && !jmeno.contains(QLatin1Char('\\'))) {
+            // A name that is no valid UTF-8 (a document in another encoding than it says)
+            // cannot be asked for by its text; the readers only ask for ASCII names.
+            const QByteArray bajty(LokalniJmeno(uzel.name()));
+            const QString jmeno = QString::fromUtf8(bajty);
+            if (!jmeno.isEmpty() && !jmeno.contains(QLatin1Char('\\')) && jmeno.toUtf8() == bajty) {
                 if (!NajdiUzel(uzel.parent(), jmeno))
                     Porucha("an element is not found by its own name");
                 try {
@@ -196,6 +215,84 @@ void DatumCasEshopu(const std::uint8_t* aData, std::size_t aVelikost) {
         Porucha("a written date-time reads back as another one");
 }
 
+// The product feed: the first line is a filter text. The prepared search of the catalogue must
+// pick exactly the products the plain product match picks, in display order.
+void FeedHeureka(const std::uint8_t* aData, std::size_t aVelikost) {
+    const auto [filtr, data] = RadekAZbytek(Vstup(aData, aVelikost));
+    QByteArray kopie = data;
+    QBuffer proud(&kopie);
+    proud.open(QIODevice::ReadOnly);
+    tHeurekaProdukty katalog(QStringLiteral("Latinský název"));
+    try {
+        katalog.ReadDataFromXmlStream(&proud);
+    } catch (const tChyba&) {
+        // The products before the bad one stay and must behave like any others.
+    }
+    tProduktyVybrane vse, vybrane;
+    katalog.AplikujFiltr(QString(), &vse);
+    if (vse.size() != katalog.Pocet())
+        Porucha("the empty filter does not list every product");
+    const tFiltrProduktu rozebrany = RozeberFiltrProduktu(filtr);
+    tProduktyVybrane ocekavane;
+    for (const QString& id : std::as_const(vse)) {
+        const tHeurekaProdukt* p = katalog.Produkt(id);
+        if (!p || katalog.DejProduktIface(id, QString()) != p)
+            Porucha("a listed product is not found by its id");
+        if (p->MeetsFilter(rozebrany))
+            ocekavane.append(id);
+    }
+    katalog.AplikujFiltr(filtr, &vybrane);
+    if (vybrane != ocekavane)
+        Porucha("the prepared search and the product match disagree");
+    tProduktyVybrane serazene = vse;
+    std::reverse(serazene.begin(), serazene.end());
+    katalog.SortList(serazene);
+    if (serazene != vse)
+        Porucha("sorting does not give the display order");
+}
+
+// The Shoptet order export: the first line is a filter text. Every order read can be shown,
+// filtered and sorted by every column.
+void ObjednavkyShoptet(const std::uint8_t* aData, std::size_t aVelikost) {
+    const auto [filtr, data] = RadekAZbytek(Vstup(aData, aVelikost));
+    QByteArray kopie = data;
+    QBuffer proud(&kopie);
+    proud.open(QIODevice::ReadOnly);
+    tShoptetObjednavky objednavky(true);
+    try {
+        objednavky.ReadOrdersFromXmlStream(proud);
+    } catch (const tChyba&) {
+    }
+    tObjednavkyVybrane vybrane;
+    objednavky.AplikujFiltr(QString(), &vybrane);
+    if (vybrane.size() != objednavky.Pocet())
+        Porucha("the empty filter does not list every order");
+    const tFiltrObjednavek rozebrany = RozeberFiltrObjednavek(filtr);
+    int vyhovuje = 0;
+    for (std::int32_t id : std::as_const(vybrane)) {
+        IObjednavka* o = objednavky.DejObjednavkaIface(id);
+        if (!o || o->DejIdObjednavky() != id || !objednavky.ObjednavkaIdExistuje(id))
+            Porucha("a listed order is not found by its id");
+        vyhovuje += static_cast<tShoptetObjednavka*>(o)->MeetsFilter(rozebrany.fText, rozebrany.fCislo);
+        for (int r = 0; r < o->DejPocetRadku(); ++r) {
+            IRadekObjednavky* radek = o->DejRadek(r);
+            radek->DejCenuMalo();
+            radek->DejCenuVelko();
+            radek->DejNazevProPas(nullptr);
+        }
+    }
+    objednavky.AplikujFiltr(filtr, &vybrane);
+    if (vybrane.size() != vyhovuje)
+        Porucha("the filter and the order match disagree");
+    objednavky.AplikujFiltr(QString(), &vybrane);
+    for (int razeni = orZadne; razeni <= orStatus; ++razeni) {
+        vybrane.NastavNoveRazeni(static_cast<tObjednavkyRazeni>(razeni));
+        vybrane.SeradObjednavky(&objednavky);
+        vybrane.NastavSestupne(!vybrane.DejSestupne());
+        vybrane.SeradObjednavky(&objednavky);
+    }
+}
+
 } // namespace
 
 const std::vector<tCilFuzzeru>& CileFuzzeru() {
@@ -206,15 +303,17 @@ const std::vector<tCilFuzzeru>& CileFuzzeru() {
         {"vlastnosti", VlastnostiProduktu},
         {"kategorie", KategorieBezPasu},
         {"datum", DatumCasEshopu},
+        {"heureka", FeedHeureka},
+        {"shoptet", ObjednavkyShoptet},
     };
     return cile;
 }
 
 void PripravFuzzer(int* argc, char*** argv) {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/fytolist-fuzz-bus");
-    static std::unique_ptr<QCoreApplication> aplikace;
+    // Never destroyed: libFuzzer leaves through exit(), where Qt can no longer tear it down.
     if (!QCoreApplication::instance())
-        aplikace = std::make_unique<QCoreApplication>(*argc, *argv);
+        new QCoreApplication(*argc, *argv);
     Lokalizace::NastavLocale(QLocale(QLocale::Czech, QLocale::Czechia));
 }
 
