@@ -104,6 +104,9 @@ TMainForm::TMainForm(tConfig& aConfig, const tRegistrovaneEshopy& aRegistr, QWid
 
 TMainForm::~TMainForm() {
     Tajemstvi::NastavHlaseni({});
+    // Hidden while the whole window still exists: hiding lays the grids out again, and their
+    // models read this window (from the QWidget destructor they would read a half-destroyed one).
+    hide();
     UvolniEshop();
 }
 
