@@ -1,10 +1,14 @@
 #include "fuzz/Cile.h"
 
 #include "config/ConfigUtil.h"
+#include "connectors/DemoEshopUtil.h"
+#include "connectors/EshopRychleUtil.h"
 #include "connectors/FormatDatEshopu.h"
 #include "connectors/HeurekaUtil.h"
+#include "connectors/JsonEshopUtil.h"
 #include "connectors/JsonUtil.h"
 #include "connectors/ShoptetUtil.h"
+#include "connectors/WebarealUtil.h"
 #include "connectors/XmlUtil2.h"
 #include "core/Chyba.h"
 #include "core/Lokalizace.h"
@@ -23,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -251,8 +256,41 @@ void FeedHeureka(const std::uint8_t* aData, std::size_t aVelikost) {
         Porucha("sorting does not give the display order");
 }
 
-// The Shoptet order export: the first line is a filter text. Every order read can be shown,
-// filtered and sorted by every column.
+// What must hold for the orders of any shop, whatever they were read from: the empty filter
+// lists every order, each is found by its id, the filter picks exactly the orders the shop's own
+// match (aVyhovuje) accepts, every line can be shown, and the list sorts by every column.
+void ProverObjednavky(IObjednavky& aObjednavky, int aPocet, const QString& aFiltr,
+                      const std::function<bool(IObjednavka&)>& aVyhovuje) {
+    tObjednavkyVybrane vybrane;
+    aObjednavky.AplikujFiltr(QString(), &vybrane);
+    if (vybrane.size() != aPocet)
+        Porucha("the empty filter does not list every order");
+    int vyhovuje = 0;
+    for (std::int32_t id : std::as_const(vybrane)) {
+        IObjednavka* o = aObjednavky.DejObjednavkaIface(id);
+        if (!o || o->DejIdObjednavky() != id || !aObjednavky.ObjednavkaIdExistuje(id))
+            Porucha("a listed order is not found by its id");
+        vyhovuje += aVyhovuje(*o);
+        for (int r = 0; r < o->DejPocetRadku(); ++r) {
+            IRadekObjednavky* radek = o->DejRadek(r);
+            radek->DejCenuMalo();
+            radek->DejCenuVelko();
+            radek->DejNazevProPas(nullptr);
+        }
+    }
+    aObjednavky.AplikujFiltr(aFiltr, &vybrane);
+    if (vybrane.size() != vyhovuje)
+        Porucha("the filter and the order match disagree");
+    aObjednavky.AplikujFiltr(QString(), &vybrane);
+    for (int razeni = orZadne; razeni <= orStatus; ++razeni) {
+        vybrane.NastavNoveRazeni(static_cast<tObjednavkyRazeni>(razeni));
+        vybrane.SeradObjednavky(&aObjednavky);
+        vybrane.NastavSestupne(!vybrane.DejSestupne());
+        vybrane.SeradObjednavky(&aObjednavky);
+    }
+}
+
+// The Shoptet order export; the first line is a filter text.
 void ObjednavkyShoptet(const std::uint8_t* aData, std::size_t aVelikost) {
     const auto [filtr, data] = RadekAZbytek(Vstup(aData, aVelikost));
     QByteArray kopie = data;
@@ -263,34 +301,110 @@ void ObjednavkyShoptet(const std::uint8_t* aData, std::size_t aVelikost) {
         objednavky.ReadOrdersFromXmlStream(proud);
     } catch (const tChyba&) {
     }
-    tObjednavkyVybrane vybrane;
-    objednavky.AplikujFiltr(QString(), &vybrane);
-    if (vybrane.size() != objednavky.Pocet())
-        Porucha("the empty filter does not list every order");
     const tFiltrObjednavek rozebrany = RozeberFiltrObjednavek(filtr);
-    int vyhovuje = 0;
-    for (std::int32_t id : std::as_const(vybrane)) {
-        IObjednavka* o = objednavky.DejObjednavkaIface(id);
-        if (!o || o->DejIdObjednavky() != id || !objednavky.ObjednavkaIdExistuje(id))
-            Porucha("a listed order is not found by its id");
-        vyhovuje += static_cast<tShoptetObjednavka*>(o)->MeetsFilter(rozebrany.fText, rozebrany.fCislo);
-        for (int r = 0; r < o->DejPocetRadku(); ++r) {
-            IRadekObjednavky* radek = o->DejRadek(r);
-            radek->DejCenuMalo();
-            radek->DejCenuVelko();
-            radek->DejNazevProPas(nullptr);
-        }
+    ProverObjednavky(objednavky, objednavky.Pocet(), filtr, [&](IObjednavka& o) {
+        return static_cast<tShoptetObjednavka&>(o).MeetsFilter(rozebrany.fText, rozebrany.fCislo);
+    });
+}
+
+// The EshopRychle order export (JSON); the first line is a filter text.
+void ObjednavkyEshopRychle(const std::uint8_t* aData, std::size_t aVelikost) {
+    const auto [filtr, data] = RadekAZbytek(Vstup(aData, aVelikost));
+    QByteArray kopie = data;
+    QBuffer proud(&kopie);
+    proud.open(QIODevice::ReadOnly);
+    tEshopRychleObjednavky objednavky;
+    try {
+        objednavky.ReadOrdersFromJsonStream(&proud);
+    } catch (const tChyba&) {
     }
-    objednavky.AplikujFiltr(filtr, &vybrane);
+    const tFiltrObjednavek rozebrany = RozeberFiltrObjednavek(filtr);
+    const QString velky = Lokalizace::NaVelka(rozebrany.fText);
+    ProverObjednavky(objednavky, objednavky.Pocet(), filtr, [&](IObjednavka& o) {
+        return static_cast<tEshopRychleObjednavka&>(o).MeetsFilter(velky, rozebrany.fCislo);
+    });
+}
+
+// The JSON shop records of the demo shop and Webareal: a document with "produkty" and
+// "objednavky" arrays (or one array read both ways); the first line is a filter text.
+void ZaznamyJson(const std::uint8_t* aData, std::size_t aVelikost) {
+    const auto [filtr, data] = RadekAZbytek(Vstup(aData, aVelikost));
+    nlohmann::json dokument;
+    try {
+        dokument = Json::Nacti(data);
+    } catch (const tChyba&) {
+        return;
+    }
+    const nlohmann::json* produktyJson = Json::DejHodnotu(dokument, "produkty");
+    const nlohmann::json* objednavkyJson = Json::DejHodnotu(dokument, "objednavky");
+
+    tDemoEshopProdukty produkty;
+    try {
+        produkty.ReadDataFromJson(produktyJson ? *produktyJson : dokument, true);
+    } catch (const tChyba&) {
+    }
+    tProduktyVybrane vse, vybrane;
+    produkty.AplikujFiltr(QString(), &vse);
+    if (vse.size() != produkty.Pocet())
+        Porucha("the empty filter does not list every product");
+    const tFiltrProduktu rozebrany = RozeberFiltrProduktu(filtr);
+    qsizetype vyhovuje = 0;
+    for (const QString& id : std::as_const(vse)) {
+        const tJsonProdukt* p = produkty.DejProdukt(id);
+        if (!p || produkty.DejProduktIface(id, QString()) != p)
+            Porucha("a listed product is not found by its id");
+        vyhovuje += p->MeetsFilter(rozebrany);
+        for (int sloupec = 0; sloupec < tJsonProdukty::kPocetSloupcu; ++sloupec)
+            produkty.ZobrazeniVProduktech(sloupec, 1, id, nullptr, false, false);
+    }
+    produkty.AplikujFiltr(filtr, &vybrane);
     if (vybrane.size() != vyhovuje)
-        Porucha("the filter and the order match disagree");
-    objednavky.AplikujFiltr(QString(), &vybrane);
-    for (int razeni = orZadne; razeni <= orStatus; ++razeni) {
-        vybrane.NastavNoveRazeni(static_cast<tObjednavkyRazeni>(razeni));
-        vybrane.SeradObjednavky(&objednavky);
-        vybrane.NastavSestupne(!vybrane.DejSestupne());
-        vybrane.SeradObjednavky(&objednavky);
+        Porucha("the filter and the product match disagree");
+    tProduktyVybrane serazene = vse;
+    produkty.SortList(serazene);
+    if (serazene != vse)
+        Porucha("sorting the display order changes it");
+
+    const nlohmann::json& objednavkyPole = objednavkyJson ? *objednavkyJson : dokument;
+    tDemoEshopObjednavky objednavky;
+    try {
+        objednavky.ReadDataFromJson(objednavkyPole);
+    } catch (const tChyba&) {
     }
+    if (objednavkyPole.is_array())
+        for (const nlohmann::json& zaznam : objednavkyPole) {
+            tJsonObjednavka detail; // the Webareal order detail is the same kind of record
+            detail.ReadDetailFromJson(zaznam);
+        }
+
+    // The demo shop writes its orders and reads them back: they must come back the same.
+    nlohmann::ordered_json zapsane = nlohmann::ordered_json::array();
+    objednavky.WriteDataToJson(zapsane);
+    tDemoEshopObjednavky znovu;
+    try {
+        znovu.ReadDataFromJson(Json::Nacti(QByteArray::fromStdString(zapsane.dump())));
+    } catch (const tChyba&) {
+        Porucha("written orders do not read back");
+    }
+    if (znovu.Pocet() != objednavky.Pocet())
+        Porucha("written orders come back fewer or more");
+    for (int i = 0; i < objednavky.Pocet(); ++i) {
+        const tJsonObjednavka& a = *objednavky.Objednavky()[size_t(i)];
+        const tJsonObjednavka& b = *znovu.Objednavky()[size_t(i)];
+        QDateTime datum = a.DejDatumACasVytvoreni().ToQDateTime();
+        datum.setTime(QTime(datum.time().hour(), datum.time().minute(), datum.time().second()));
+        if (b.fId != a.fId || b.DejJmenoOdberatele() != a.DejJmenoOdberatele() ||
+            b.DejEmail() != a.DejEmail() || b.DejPocetRadku() != a.DejPocetRadku() ||
+            (!a.DejDatumACasVytvoreni().JeNeznamy() && b.DejDatumACasVytvoreni().ToQDateTime() != datum))
+            Porucha("an order changes when written and read again");
+    }
+    const tFiltrObjednavek filtrObjednavek = RozeberFiltrObjednavek(filtr);
+    const QString velky = Lokalizace::NaVelka(filtrObjednavek.fText);
+    ProverObjednavky(objednavky, objednavky.Pocet(), filtr, [&](IObjednavka& o) {
+        return static_cast<tJsonObjednavka&>(o).MeetsFilter(filtrObjednavek, velky);
+    });
+    tWebarealIdList seznam;
+    seznam.ReadDataFromJson(objednavkyPole);
 }
 
 } // namespace
@@ -305,6 +419,8 @@ const std::vector<tCilFuzzeru>& CileFuzzeru() {
         {"datum", DatumCasEshopu},
         {"heureka", FeedHeureka},
         {"shoptet", ObjednavkyShoptet},
+        {"eshoprychle", ObjednavkyEshopRychle},
+        {"zaznamyjson", ZaznamyJson},
     };
     return cile;
 }

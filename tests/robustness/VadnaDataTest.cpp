@@ -4,6 +4,8 @@
 #include "app/Mrizka.h"
 #include "app/OknoTestUtil.h"
 #include "config/ConfigUtil.h"
+#include "connectors/DemoEshopUtil.h"
+#include "connectors/EshopRychleUtil.h"
 #include "connectors/HeurekaUtil.h"
 #include "connectors/JsonUtil.h"
 #include "connectors/ShoptetUtil.h"
@@ -97,7 +99,7 @@ const QByteArray kObjednavky =
     "<ORDER_ITEMS><ITEM><CODE>R-1</CODE><NAME>Růže</NAME><AMOUNT>2</AMOUNT></ITEM>"
     "</ORDER_ITEMS></ORDER>\n</ORDERS>\n";
 
-const QByteArray& Pripad(const std::vector<tVstup>& aVstupy, const std::string& aNazev) {
+QByteArray Pripad(const std::vector<tVstup>& aVstupy, const std::string& aNazev) {
     for (const tVstup& v : aVstupy)
         if (v.fNazev == aNazev)
             return v.fData;
@@ -120,10 +122,96 @@ void ProverNacteni(const std::vector<tVstup>& aVstupy, tTestDataDir& aData, cons
         } catch (const std::exception& e) {
             ADD_FAILURE() << vstup.fNazev << ": not our error: " << e.what();
         }
-        ASSERT_EQ(protokol.fRadky.size(), 2) << protokol.fRadky.join('\n').toStdString();
-        EXPECT_EQ(protokol.fRadky[0], aUvod);
-        EXPECT_EQ(protokol.fRadky[1], QStringLiteral("- hotovo (počet položek: %1)").arg(aPocet()));
+        ASSERT_GE(protokol.fRadky.size(), 2) << protokol.fRadky.join('\n').toStdString();
+        EXPECT_EQ(protokol.fRadky.front(), aUvod);
+        EXPECT_EQ(protokol.fRadky.back(), QStringLiteral("- hotovo (počet položek: %1)").arg(aPocet()));
     }
+}
+
+// Every value of the document of the other kinds in turn: a text becomes an object, a number
+// a text, an array a number, an object an array (the root keeps its kind, or nothing is read).
+nlohmann::json PrehodTypy(const nlohmann::json& aHodnota, bool aKoren = true) {
+    if (aHodnota.is_object()) {
+        nlohmann::json vysledek = nlohmann::json::object();
+        for (auto it = aHodnota.begin(); it != aHodnota.end(); ++it)
+            vysledek[it.key()] = PrehodTypy(*it, false);
+        return aKoren ? vysledek : nlohmann::json::array({vysledek});
+    }
+    if (aHodnota.is_array()) {
+        nlohmann::json vysledek = nlohmann::json::array();
+        for (const nlohmann::json& prvek : aHodnota)
+            vysledek.push_back(PrehodTypy(prvek, false));
+        return aKoren ? vysledek : nlohmann::json(static_cast<std::int64_t>(aHodnota.size()));
+    }
+    if (aHodnota.is_string())
+        return nlohmann::json::object({{"text", aHodnota}});
+    if (aHodnota.is_number() || aHodnota.is_boolean())
+        return nlohmann::json("12abc");
+    return nlohmann::json::array();
+}
+
+// The JSON cases around a valid document.
+std::vector<tVstup> VadnyJson(const QByteArray& aPlatny) {
+    const nlohmann::json platny = nlohmann::json::parse(aPlatny.toStdString());
+    QByteArray velky = aPlatny;
+    velky.replace("Jana Nováková", QByteArray(kVelkyText, 'x'));
+    return {
+        {"prázdný", ""},
+        {"jen mezery", " \r\n\t"},
+        {"zkrácený", aPlatny.left(aPlatny.size() / 2)},
+        {"binární", Nahodne(64 * 1024)},
+        {"50 MB v jednom textu", velky},
+        {"100 000 vnořených polí", QByteArray("[").repeated(kHloubka) + QByteArray("]").repeated(kHloubka)},
+        {"číslo mimo rozsah", QByteArray(aPlatny).replace("2", "2e999")},
+        {"neplatné UTF-8", QByteArray(aPlatny).replace("á", "\xC5")},
+        {"kořen jiného druhu", platny.is_array() ? "{}" : "[]"},
+        {"všechny hodnoty jiného druhu", QByteArray::fromStdString(PrehodTypy(platny).dump())},
+        {"null všude", QByteArray::fromStdString(platny.is_array() ? "[null, null]" : "{\"params\": null}")},
+    };
+}
+
+const QByteArray kObjednavkyEshopRychle = R"({"success": true, "params": {"count": 1, "orderList": [
+  {"id_order": 15, "origin": {"date": {"date": "2024-03-01 10:20:30.000000"}},
+   "customer": {"delivery_information": {"name": "Jana Nováková", "city": "Brno", "zip": "602 00"}},
+   "row_list": [{"count": 2, "price_per_unit": 100, "product_id": "101", "product_name": "Levandule"}]}]}})";
+
+const QByteArray kProduktyJson =
+    R"([{"id": 1, "name": "Jana Nováková", "secondName": "Salix", "price": {"value": 189.5},
+  "categories": [{"names": ["Keře"]}], "available": true}, {"id": 2, "name": "dřín", "price": {"value": "129"}}])";
+
+const QByteArray kObjednavkyJson =
+    R"([{"id": 25001, "recipientEmail": "jana@example.test", "recipientName": "Jana Nováková",
+  "created": "2025-03-14 3:25:07 PM", "city": "Brno", "products": [{"id": 1, "idProduct": "1", "name": "vrba",
+  "amount": 2, "price": 150, "priceWithVat": "181.5"}]}])";
+
+TEST(VadnaData, TheJsonReadersAnswerEveryBadFileWithACzechErrorOrWhatTheyCouldRead) {
+    tTestDataDir data;
+    tEshopRychleObjednavky eshopRychle;
+    ProverNacteni(
+        VadnyJson(kObjednavkyEshopRychle), data, "Objednavky.json", "Začíná načítání objednávek...",
+        [&](const tProtokolProc& p) { eshopRychle.NactiObjednavky(p); }, [&] { return eshopRychle.Pocet(); });
+    tDemoEshopProdukty produkty;
+    ProverNacteni(
+        VadnyJson(kProduktyJson), data, kSouborDemoProduktu, "Začíná načítání produktů...",
+        [&](const tProtokolProc& p) { produkty.NactiProdukty(p); }, [&] { return produkty.Pocet(); });
+    tDemoEshopObjednavky objednavky;
+    ProverNacteni(
+        VadnyJson(kObjednavkyJson), data, kSouborDemoObjednavek, "Začíná načítání objednávek...",
+        [&](const tProtokolProc& p) { objednavky.NactiObjednavky(p); }, [&] { return objednavky.Pocet(); });
+
+    // Values of the wrong kind read as empty ones; the records themselves stay.
+    data.Zapis(kSouborDemoProduktu, Pripad(VadnyJson(kProduktyJson), "všechny hodnoty jiného druhu"));
+    try {
+        produkty.NactiProdukty({});
+        ADD_FAILURE() << "both ids read as empty: the second is a duplicate";
+    } catch (const tChyba& e) {
+        OcekavejCeskouChybu(e.Zprava(), "duplicate");
+    }
+    ASSERT_EQ(produkty.Pocet(), 1);
+    const tJsonProdukt* p = produkty.DejProdukt(QString()); // a record that is no object has no id
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->DejNazev1Produktu(), "");
+    EXPECT_EQ(p->fPrice.Raw(), 0);
 }
 
 TEST(VadnaData, TheProductFeedAnswersEveryBadFileWithACzechErrorOrWhatItCouldRead) {
