@@ -2,6 +2,7 @@
 
 #include "app/DM_Main.h"
 #include "app/Main.h"
+#include "config/Tajemstvi.h"
 #include "core/Chyba.h"
 #include "core/Lokalizace.h"
 
@@ -19,7 +20,8 @@
 
 namespace {
 
-// Session memory of passwords: never written to a file, gone when the program ends.
+// Session memory of passwords: never written to a file, gone when the program ends. With a
+// credential store the password is also kept there (NactiHesloEmailu/UlozHesloEmailu).
 QHash<QString, QString>& HeslaRelace() {
     static QHash<QString, QString> hesla;
     return hesla;
@@ -144,10 +146,7 @@ tEmailPasu::tEmailPasu(tEmailPasuUdaje aUdaje, QString aCestaIni, const QHash<QS
         fTexty("Email.UzivatelTip", QStringLiteral("Prázdné, když server přihlášení nevyžaduje.")));
     eHeslo = radek(smtp, QString(), "eHeslo");
     eHeslo->setEchoMode(QLineEdit::Password);
-    auto* poznamka = new QLabel(
-        fTexty("Email.HesloPoznamka", QStringLiteral("Heslo se nikam neukládá, program si ho pamatuje "
-                                                     "jen do svého ukončení.")),
-        smtp);
+    auto* poznamka = new QLabel(smtp);
     poznamka->setWordWrap(true);
     poznamka->setEnabled(false);
     auto pravy = [&](const char* aId, const QString& aText, QWidget* aPole) {
@@ -199,6 +198,13 @@ tEmailPasu::tEmailPasu(tEmailPasuUdaje aUdaje, QString aCestaIni, const QHash<QS
     connect(eServer, &QLineEdit::editingFinished, this, [this] { DoplnHeslo(); });
     connect(eUzivatel, &QLineEdit::editingFinished, this, [this] { DoplnHeslo(); });
     DoplnHeslo();
+    poznamka->setText(
+        Tajemstvi::JeDostupne()
+            ? fTexty("Email.HesloPoznamkaUloziste",
+                     QStringLiteral("Po úspěšném odeslání se heslo uloží do systémového "
+                                    "úložiště hesel, nikdy ne do souboru."))
+            : fTexty("Email.HesloPoznamka", QStringLiteral("Heslo se nikam neukládá, program si "
+                                                           "ho pamatuje jen do svého ukončení.")));
     resize(std::max(600, sizeHint().width()), sizeHint().height());
     if (eKomu->text().isEmpty())
         eKomu->setFocus();
@@ -214,9 +220,12 @@ void tEmailPasu::ZmenaZabezpeceni() {
 }
 
 void tEmailPasu::DoplnHeslo() {
+    if (!eHeslo->text().isEmpty())
+        return;
     const auto it = HeslaRelace().constFind(KlicHesla(eServer->text(), eUzivatel->text()));
-    if (it != HeslaRelace().constEnd() && eHeslo->text().isEmpty())
-        eHeslo->setText(*it);
+    eHeslo->setText(it != HeslaRelace().constEnd()
+                        ? *it
+                        : NactiHesloEmailu(fCestaIni, eServer->text(), eUzivatel->text().trimmed()));
 }
 
 void tEmailPasu::ZapomenHesla() {
@@ -270,8 +279,11 @@ bool tEmailPasu::Odeslat() {
         ZobrazChybu(this, TextChyby(e));
         return false;
     }
-    if (!nastaveni.fUzivatel.isEmpty())
+    // Kept only once the server took it; without a store for this session only.
+    if (!nastaveni.fUzivatel.isEmpty()) {
         HeslaRelace().insert(KlicHesla(nastaveni.fServer, nastaveni.fUzivatel), eHeslo->text());
+        UlozHesloEmailu(fCestaIni, nastaveni.fServer, nastaveni.fUzivatel, eHeslo->text());
+    }
     accept();
     return true;
 }

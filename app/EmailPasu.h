@@ -1,8 +1,9 @@
 #pragma once
 
 // The e-mail dialog of the passports: recipient, subject, text, the PDF attachment, the sender
-// and the sending settings. The settings are remembered in Config.ini; the password is not
-// written anywhere and is remembered only in memory until the program ends.
+// and the sending settings. The settings are remembered in Config.ini; the password never goes
+// to a file: it is kept in the system's credential store, or without one only in memory until
+// the program ends.
 
 #include "app/TextyReportu.h"
 #include "connectors/SmtpUtil.h"

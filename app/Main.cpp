@@ -5,6 +5,7 @@
 #include "app/Panely.h"
 #include "app/SingleInstance.h"
 #include "config/ConfigUtil.h"
+#include "config/Tajemstvi.h"
 #include "core/Chyba.h"
 #include "core/Protokol.h"
 #include "passport/VyberProduktu.h"
@@ -89,6 +90,9 @@ TMainForm::TMainForm(tConfig& aConfig, const tRegistrovaneEshopy& aRegistr, QWid
     resize(1134, 553);
     fZnacka = new tZnackaAplikace(this, JmenoZnackyAplikace());
 
+    // Notices of the credential store (also those from reading the settings before the window).
+    Tajemstvi::NastavHlaseni(Protokol());
+
     // Creation step. The data folder is made here once, so a fresh copy of the program can
     // download into it.
     QDir().mkpath(fConfig.DataDir);
@@ -101,6 +105,10 @@ TMainForm::TMainForm(tConfig& aConfig, const tRegistrovaneEshopy& aRegistr, QWid
 }
 
 TMainForm::~TMainForm() {
+    Tajemstvi::NastavHlaseni({});
+    // Hidden while the whole window still exists: hiding lays the grids out again, and their
+    // models read this window (from the QWidget destructor they would read a half-destroyed one).
+    hide();
     UvolniEshop();
 }
 

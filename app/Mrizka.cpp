@@ -48,6 +48,26 @@ tBunka tPrazdnyModel::Titulek(int aSloupec) const {
     return b;
 }
 
+namespace {
+
+// No cell is wider than this many characters can fill; laying out a longer text (a shop's
+// 50 MB product name) would stall the window for a long time.
+constexpr qsizetype kNejviceZnakuVBunce = 2000;
+
+// The part of the text a cell can show: its start, or its end when it is aligned right.
+QString ViditelnyText(const QString& aText, bool aVpravo) {
+    if (aText.size() <= kNejviceZnakuVBunce)
+        return aText;
+    QString cast = aVpravo ? aText.right(kNejviceZnakuVBunce) : aText.left(kNejviceZnakuVBunce);
+    if (!aVpravo && cast.back().isHighSurrogate())
+        cast.chop(1);
+    if (aVpravo && cast.front().isLowSurrogate())
+        cast.remove(0, 1);
+    return cast;
+}
+
+} // namespace
+
 void NakresliBunku(QPainter& aCanvas, const QRect& aRect, const tBunka& aBunka, const QBrush& aPozadi,
                    const QColor& aBarvaTextu, int aPosunTextu) {
     aCanvas.save();
@@ -75,12 +95,13 @@ void NakresliBunku(QPainter& aCanvas, const QRect& aRect, const tBunka& aBunka, 
         QFontMetrics fm = aCanvas.fontMetrics();
         int vyskaTextu = fm.height();
         int m = (text.height() - vyskaTextu) / 2;
-        int sirkaTextu = fm.horizontalAdvance(aBunka.fText);
+        const QString viditelny = ViditelnyText(aBunka.fText, aBunka.fZarovnatVpravo);
+        int sirkaTextu = fm.horizontalAdvance(viditelny);
         int x = aBunka.fZarovnatVpravo ? text.left() + text.width() - m - sirkaTextu : text.left() + m;
         x -= aPosunTextu;
         aCanvas.setClipRect(text);
         aCanvas.setPen(aBarvaTextu);
-        aCanvas.drawText(QPoint(x, text.top() + m + fm.ascent()), aBunka.fText);
+        aCanvas.drawText(QPoint(x, text.top() + m + fm.ascent()), viditelny);
     }
     aCanvas.restore();
 }

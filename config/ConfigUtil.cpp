@@ -1,6 +1,7 @@
 #include "config/ConfigUtil.h"
 
 #include "config/IniSoubor.h"
+#include "config/Tajemstvi.h"
 #include "core/Chyba.h"
 #include "core/Text.h"
 
@@ -18,6 +19,14 @@ QString SeSeparatorem(QString aCesta) {
         aCesta += '/';
     return aCesta;
 }
+
+// Settings kept in the system's credential store; their keys in Config.ini stay empty.
+// A value still found in the file (an older version, or a system without a store) wins.
+struct tTajneNastaveni {
+    const char* fKlic;
+    QString tConfig::*fPole;
+};
+constexpr tTajneNastaveni kTajne[] = {{"ApiKey", &tConfig::ApiKey}, {"Password", &tConfig::Password}};
 
 std::string SekceSirek(std::int32_t aTyp) {
     return "cfg_" + std::to_string(aTyp);
@@ -68,6 +77,18 @@ void tConfig::NactiIniSoubor() {
     FirmaIco = ini.Text(kMain, "FirmaIco", QString());
     FirmaDic = ini.Text(kMain, "FirmaDic", QString());
     FirmaRegCislo = ini.Text(kMain, "FirmaRegCislo", QString());
+    // The store is asked also for a secret the file holds: that tells whether it can move there.
+    bool tajneVSouboru = false;
+    for (const tTajneNastaveni& t : kTajne) {
+        QString zUloziste;
+        Tajemstvi::Nacti(Tajemstvi::Klic(AppDir, QString::fromLatin1(t.fKlic)), zUloziste);
+        if ((this->*t.fPole).isEmpty())
+            this->*t.fPole = zUloziste;
+        else
+            tajneVSouboru = true;
+    }
+    if (tajneVSouboru && !Tajemstvi::JeDostupne())
+        Tajemstvi::OznamTajemstviVSouboru();
 
     QString slozka = OrizniText(ArchivPasuSlozka);
     if (slozka.isEmpty())
@@ -77,6 +98,17 @@ void tConfig::NactiIniSoubor() {
 
 void tConfig::ZapisDoIniSouboru() const {
     tIni ini(CestaIni());
+    // The secrets go to the store first: the file is written with their keys empty only
+    // once the store holds them; without a store they stay in the file, for its owner only.
+    Tajemstvi::tZapis tajemstvi;
+    for (const tTajneNastaveni& t : kTajne)
+        tajemstvi.Pridej(Tajemstvi::Klic(AppDir, QString::fromLatin1(t.fKlic)), this->*t.fPole);
+    const bool veSouboru = tajemstvi.Uloz() != Tajemstvi::tVysledek::Ok;
+    auto tajne = [&](const QString& aHodnota) { return veSouboru ? aHodnota : QString(); };
+    const bool tajneVSouboru =
+        std::any_of(std::begin(kTajne), std::end(kTajne),
+                    [&](const tTajneNastaveni& t) { return !tajne(this->*t.fPole).isEmpty(); });
+
     ini.Zapis(kMain, "TypEshopu", TypEshopu);
     ini.Zapis(kMain, "BarevneLogoEu", BarevneLogoEu);
     ini.Zapis(kMain, "JenRody", JenRody);
@@ -90,9 +122,9 @@ void tConfig::ZapisDoIniSouboru() const {
     ini.Zapis(kMain, "ProduktyUrl", ProduktyUrl);
     ini.Zapis(kMain, "ObjednavkyUrl", ObjednavkyUrl);
     ini.Zapis(kMain, "ApiServer", ApiServer);
-    ini.Zapis(kMain, "ApiKey", ApiKey);
+    ini.Zapis(kMain, "ApiKey", tajne(ApiKey));
     ini.Zapis(kMain, "Username", Username);
-    ini.Zapis(kMain, "Password", Password);
+    ini.Zapis(kMain, "Password", tajne(Password));
     ini.Zapis(kMain, "StdZemePuvodu", StdZemePuvodu);
     ini.Zapis(kMain, "StdKodVysledovatelnosti", StdKodVysledovatelnosti);
     ini.Zapis(kMain, "FirmaJmeno", FirmaJmeno);
@@ -102,7 +134,14 @@ void tConfig::ZapisDoIniSouboru() const {
     ini.Zapis(kMain, "FirmaIco", FirmaIco);
     ini.Zapis(kMain, "FirmaDic", FirmaDic);
     ini.Zapis(kMain, "FirmaRegCislo", FirmaRegCislo);
-    ini.Uloz();
+    try {
+        ini.Uloz(tajneVSouboru ? tPristupSouboru::JenVlastnik : tPristupSouboru::Vychozi);
+    } catch (...) {
+        tajemstvi.Vrat();
+        throw;
+    }
+    if (tajneVSouboru)
+        Tajemstvi::OznamTajemstviVSouboru();
 }
 
 void tConfig::NactiSirkySloupcuZIni() {

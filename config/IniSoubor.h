@@ -76,12 +76,12 @@ public:
         fIni.SetValue(aSekce, aKlic, aHodnota ? "1" : "0");
     }
 
-    void Uloz() const {
+    void Uloz(tPristupSouboru aPristup = tPristupSouboru::Vychozi) const {
         std::string out;
         if (fIni.Save(out, false) < 0)
             throw tChyba(QStringLiteral("Nastavení nelze zapsat do souboru %1.")
                              .arg(QDir::toNativeSeparators(fCesta)));
-        UlozSouborAtomicky(fCesta, QByteArray::fromStdString(out));
+        UlozSouborAtomicky(fCesta, QByteArray::fromStdString(out), aPristup);
     }
 
 private:

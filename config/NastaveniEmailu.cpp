@@ -1,10 +1,19 @@
 #include "config/NastaveniEmailu.h"
 
 #include "config/IniSoubor.h"
+#include "config/Tajemstvi.h"
+
+#include <QFileInfo>
 
 namespace {
 const char* const kEmail = "Email";
+
+QString KlicHesla(const QString& aCestaIni, const QString& aServer, const QString& aUzivatel) {
+    const QString appDir = aCestaIni.left(aCestaIni.size() - QFileInfo(aCestaIni).fileName().size());
+    return Tajemstvi::Klic(appDir, QStringLiteral("EmailHeslo|") + aServer.trimmed().toLower() +
+                                       QLatin1Char('|') + aUzivatel);
 }
+} // namespace
 
 tNastaveniEmailu NactiNastaveniEmailu(const QString& aCestaIni) {
     tIni ini(aCestaIni);
@@ -27,4 +36,18 @@ void UlozNastaveniEmailu(const QString& aCestaIni, const tNastaveniEmailu& aNast
     ini.Zapis(kEmail, "OdesilatelAdresa", aNastaveni.fOdesilatelAdresa);
     ini.Zapis(kEmail, "CasovyLimit", aNastaveni.fCasovyLimit);
     ini.Uloz();
+}
+
+QString NactiHesloEmailu(const QString& aCestaIni, const QString& aServer, const QString& aUzivatel) {
+    QString heslo;
+    if (!aServer.trimmed().isEmpty() && !aUzivatel.isEmpty())
+        Tajemstvi::Nacti(KlicHesla(aCestaIni, aServer, aUzivatel), heslo);
+    return heslo;
+}
+
+bool UlozHesloEmailu(const QString& aCestaIni, const QString& aServer, const QString& aUzivatel,
+                     const QString& aHeslo) {
+    if (aServer.trimmed().isEmpty() || aUzivatel.isEmpty())
+        return false;
+    return Tajemstvi::Uloz(KlicHesla(aCestaIni, aServer, aUzivatel), aHeslo) == Tajemstvi::tVysledek::Ok;
 }

@@ -160,6 +160,11 @@ nlohmann::json Nacti(const QByteArray& aData) {
         PoziceVTextu(aData, static_cast<qsizetype>(e.byte) - 1, radek, sloupec);
         throw tChyba(
             QStringLiteral("Chyba v dokumentu JSON na řádku %1, sloupci %2.").arg(radek).arg(sloupec));
+    } catch (const nlohmann::json::out_of_range&) {
+        // A number beyond the range of a double ("1e999"): the parser gives no position for it.
+        throw tChyba(QStringLiteral("Dokument JSON obsahuje číslo mimo povolený rozsah."));
+    } catch (const nlohmann::json::exception&) {
+        throw tChyba(QStringLiteral("Dokument JSON nelze přečíst."));
     }
 }
 

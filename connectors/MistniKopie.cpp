@@ -48,8 +48,10 @@ tChyba ChybaUlozeni(const QString& aCesta, const QString& aDuvod) {
     return tChyba(QStringLiteral("Soubor %1 nelze uložit: %2").arg(QDir::toNativeSeparators(aCesta), aDuvod));
 }
 
+} // namespace
+
 // The data folder is the program's to create, never a connector's, so a missing one is an error here.
-void UlozKopii(const QString& aCesta, const QByteArray& aData, bool aPonechatPredchozi) {
+void UlozMistniKopii(const QString& aCesta, const QByteArray& aData, bool aPonechatPredchozi) {
     QSaveFile soubor(aCesta);
     if (!soubor.open(QIODevice::WriteOnly))
         throw ChybaUlozeni(aCesta, soubor.errorString());
@@ -58,21 +60,18 @@ void UlozKopii(const QString& aCesta, const QByteArray& aData, bool aPonechatPre
         soubor.cancelWriting();
         throw ChybaUlozeni(aCesta, duvod);
     }
-    // The new copy is complete on disk; only now does the old one move aside.
-    QString zaloha = PredchoziKopie(aCesta);
-    if (aPonechatPredchozi) {
-        QFile::remove(zaloha);
-        QFile::rename(aCesta, zaloha);
+    // The new copy is complete on disk; only now is the old one kept aside. Copied, not
+    // renamed: the copy must never be missing, even when the program dies in between.
+    if (aPonechatPredchozi && QFileInfo::exists(aCesta)) {
+        try {
+            UlozSouborAtomicky(PredchoziKopie(aCesta), NactiSoubor(aCesta));
+        } catch (const tChyba&) {
+            // Keeping the previous copy is a courtesy; the download itself goes on.
+        }
     }
-    if (!soubor.commit()) {
-        QString duvod = soubor.errorString();
-        if (aPonechatPredchozi && !QFileInfo::exists(aCesta))
-            QFile::rename(zaloha, aCesta); // never leave the user without the copy
-        throw ChybaUlozeni(aCesta, duvod);
-    }
+    if (!soubor.commit())
+        throw ChybaUlozeni(aCesta, soubor.errorString());
 }
-
-} // namespace
 
 void StazeniDoMistniKopie(const tProtokolProc& Protokol, const QString& aUrl, const QString& aSoubor,
                           bool aPonechatPredchozi) {
@@ -82,7 +81,7 @@ void StazeniDoMistniKopie(const tProtokolProc& Protokol, const QString& aUrl, co
         if (!telo)
             return;
         Zapis(Protokol, TextyProtokolu::StahovaniDokonceno(telo->size()));
-        UlozKopii(Config().DataDir + aSoubor, *telo, aPonechatPredchozi);
+        UlozMistniKopii(Config().DataDir + aSoubor, *telo, aPonechatPredchozi);
     } catch (const std::exception& e) {
         Zapis(Protokol, TextyProtokolu::Chyba(TextChyby(e)));
     }

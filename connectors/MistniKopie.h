@@ -49,6 +49,12 @@ bool CtiMistniKopii(const QString& aSoubor, const tCtenarMistniKopie& aCtenar);
 // connector's, so a missing one throws tChyba like any other write error.
 void UlozDoDat(const QString& aSoubor, const QByteArray& aData);
 
+// The storing step of StazeniDoMistniKopie: aData replaces the file at aCesta atomically
+// (the old content stays whole until the new one is complete); with aPonechatPredchozi the
+// old content is kept as a copy with the suffix ".bak" first. The file is never missing
+// on the way. Throws tChyba when the new copy cannot be written.
+void UlozMistniKopii(const QString& aCesta, const QByteArray& aData, bool aPonechatPredchozi);
+
 // Writes aUvodniText, empties the collection, and when DataDir + aSoubor exists passes it
 // opened to aCtenar. The closing count line is written in every case; a read error then
 // goes on to the caller, with the items read before it kept.

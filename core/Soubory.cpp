@@ -76,7 +76,7 @@ QByteArray NactiSoubor(const QString& aCesta) {
     return data;
 }
 
-void UlozSouborAtomicky(const QString& aCesta, const QByteArray& aData) {
+void UlozSouborAtomicky(const QString& aCesta, const QByteArray& aData, tPristupSouboru aPristup) {
     QFileInfo info(aCesta);
     QDir().mkpath(info.absolutePath());
     QSaveFile f(aCesta);
@@ -87,6 +87,13 @@ void UlozSouborAtomicky(const QString& aCesta, const QByteArray& aData) {
     if (!f.open(QIODevice::WriteOnly))
         throw chyba(f.errorString());
     if (f.write(aData) != aData.size()) {
+        QString duvod = f.errorString();
+        f.cancelWriting();
+        throw chyba(duvod);
+    }
+    // Set on the temporary file, so the secret is never readable by others under the real name.
+    if (aPristup == tPristupSouboru::JenVlastnik &&
+        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         QString duvod = f.errorString();
         f.cancelWriting();
         throw chyba(duvod);

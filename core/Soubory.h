@@ -19,5 +19,9 @@ QByteArray NactiSoubor(const QString& aCesta);
 
 // Writes the whole file through a temporary file renamed into place, so the old
 // content stays intact until the new one is complete. Creates missing folders.
+// An existing file keeps its permissions; JenVlastnik makes the file readable and writable by
+// its owner only, from the moment it appears under its name (for files holding secrets).
 // Throws tChyba with a Czech message on failure.
-void UlozSouborAtomicky(const QString& aCesta, const QByteArray& aData);
+enum class tPristupSouboru { Vychozi, JenVlastnik };
+void UlozSouborAtomicky(const QString& aCesta, const QByteArray& aData,
+                        tPristupSouboru aPristup = tPristupSouboru::Vychozi);

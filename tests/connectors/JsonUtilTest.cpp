@@ -112,6 +112,8 @@ TEST(JsonHodnoty, ParseErrorsSayWhere) {
     EXPECT_EQ(chyba("[1, 2"), "Chyba v dokumentu JSON na řádku 1, sloupci 6.");
     EXPECT_EQ(chyba(""), "Dokument JSON je prázdný.");
     EXPECT_EQ(chyba(" \r\n"), "Dokument JSON je prázdný.");
+    // Found by fuzzing: a number beyond a double escaped as the library's own English exception.
+    EXPECT_EQ(chyba("{\"cena\": -922337e308}"), "Dokument JSON obsahuje číslo mimo povolený rozsah.");
 
     QBuffer proud;
     proud.setData("\xEF\xBB\xBF[{\"id\": 1}]");

@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <stdexcept>
 
+void BezSystemovehoUlozisteHesel() {
+    if (!qEnvironmentVariableIsSet("FYTO_TEST_KLICENKA"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/fytolist-test-bus");
+}
+
 tTestDir::tTestDir() {
     if (!fDir.isValid())
         throw std::runtime_error("cannot create a temporary folder");
@@ -25,4 +30,6 @@ QByteArray tTestDir::Precti(const QString& aJmeno) const {
     return f.readAll();
 }
 
-bool tTestDir::Existuje(const QString& aJmeno) const { return QFileInfo::exists(Soubor(aJmeno)); }
+bool tTestDir::Existuje(const QString& aJmeno) const {
+    return QFileInfo::exists(Soubor(aJmeno));
+}

@@ -10,6 +10,11 @@ inline void PrintTo(const QString& aText, std::ostream* aOs) {
     *aOs << '"' << aText.toStdString() << '"';
 }
 
+// Tests never touch the user's own credential store: unless the secret tests started the
+// process inside their private keyring session (FYTO_TEST_KLICENKA), it gets no session bus.
+// Call at the start of main, before anything asks the store.
+void BezSystemovehoUlozisteHesel();
+
 // A fresh temporary folder, removed with the object; Cesta() ends with '/'.
 class tTestDir {
 public:
