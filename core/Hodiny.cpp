@@ -24,7 +24,7 @@ std::mt19937& Nahoda::Generator() {
 }
 
 void Nahoda::Inicializuj(std::uint32_t aZaklad) {
-    Generator().seed(aZaklad);
+    Generator() = std::mt19937(aZaklad);
 }
 
 void Nahoda::InicializujZHodin() {
