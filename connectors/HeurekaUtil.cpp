@@ -8,33 +8,33 @@
 #include "core/Text.h"
 #include "passport/ProduktyUtil.h"
 
-#include <QCollator>
+#include "core/Kolace.h"
+
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <exception>
+#include <numeric>
 
 namespace {
 
 const QString kSouborProduktu = QStringLiteral("Produkty.xml");
 
-// Parameter names are compared folding only the ASCII letters.
-bool StejneAscii(const QString& a, const QString& b) {
-    if (a.size() != b.size())
-        return false;
-    auto velke = [](char16_t c) { return c >= 'a' && c <= 'z' ? char16_t(c - 'a' + 'A') : c; };
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (velke(a[i].unicode()) != velke(b[i].unicode()))
-            return false;
-    return true;
+// Parameter names are compared folding only the ASCII letters (in UTF-8 as in UTF-16: no
+// other byte folds).
+bool StejneAscii(std::string_view a, std::string_view b) {
+    return StejnaJmena(a, b);
 }
 
 // The value (aHodnota) of the first element named aPolozka, aPrvni or a later sibling of it,
-// whose name (aJmeno) is aHledane.
+// whose name (aJmeno) is aHledane (UTF-8).
 QString HodnotaParametru(pugi::xml_node aPrvni, std::string_view aPolozka, std::string_view aJmeno,
-                         std::string_view aHodnota, const QString& aHledane) {
+                         std::string_view aHodnota, const QByteArray& aHledane) {
+    const std::string_view hledane(aHledane.constData(), size_t(aHledane.size()));
     for (pugi::xml_node n = aPrvni; n; n = n.next_sibling())
-        if (JeJmenoPrvku(n, aPolozka) &&
-            StejneAscii(DejTextPrvku(NajdiPrvek(n, aJmeno), QString()), aHledane))
+        if (JeJmenoPrvku(n, aPolozka) && StejneAscii(DejTextPrvkuUtf8(NajdiPrvek(n, aJmeno)), hledane))
             return DejTextPrvku(NajdiPrvek(n, aHodnota), QString());
     return {};
 }
@@ -78,22 +78,61 @@ struct tHeurekaProdukt::tPrvky {
     bool fDialektHeureka = false; // a child named exactly ITEM_ID, letter case counting
 
     explicit tPrvky(pugi::xml_node aUzel) {
-        for (pugi::xml_node n = aUzel.first_child(); n; n = n.next_sibling()) {
-            std::string_view jmeno = LokalniJmeno(n);
-            if (jmeno.empty())
-                continue;
-            if (jmeno == kJmena[pItemId])
-                fDialektHeureka = true;
+        // The names looked for, by their length: an item's children are compared with few.
+        static const auto kPodleDelky = [] {
+            std::array<std::vector<int>, 16> podleDelky;
             for (int i = 0; i < pPocet; ++i)
-                if (!fPrvky[i] && jmeno.size() == kJmena[i].size() && StejnaJmena(jmeno, kJmena[i])) {
+                podleDelky[kJmena[i].size()].push_back(i);
+            return podleDelky;
+        }();
+        for (pugi::xml_node n = aUzel.first_child(); n; n = n.next_sibling()) {
+            if (n.type() != pugi::node_element)
+                continue;
+            // The local name (after the first ':') in one pass.
+            const char* const zacatek = n.name();
+            const char* jmeno = zacatek;
+            const char* z = zacatek;
+            for (; *z; ++z)
+                if (*z == ':' && jmeno == zacatek)
+                    jmeno = z + 1;
+            const size_t delka = size_t(z - jmeno);
+            if (delka == 0 || delka >= kPodleDelky.size())
+                continue;
+            const std::string_view lokalni(jmeno, delka);
+            if (lokalni == kJmena[pItemId])
+                fDialektHeureka = true;
+            for (int i : kPodleDelky[delka])
+                if (!fPrvky[i] && StejnaJmena(lokalni, kJmena[i])) {
                     fPrvky[i] = n;
                     break;
                 }
         }
     }
     pugi::xml_node operator[](tPrvek aPrvek) const { return fPrvky[aPrvek]; }
-    QString Text(tPrvek aPrvek) const { return DejTextPrvku(fPrvky[aPrvek], QString()); }
-    tCurrency Cena(tPrvek aPrvek) const { return PrevedCenuZFeedu(Text(aPrvek)); }
+    const char* Utf8(tPrvek aPrvek) const { return DejTextPrvkuUtf8(fPrvky[aPrvek]); }
+    QString Text(tPrvek aPrvek) const { return Text(Utf8(aPrvek)); }
+    static QString Text(const char* aUtf8) { return *aUtf8 ? QString::fromUtf8(aUtf8) : QString(); }
+    // Without its surrounding blanks and control characters: in UTF-8 those are single bytes
+    // up to 0x20, and no byte of another character is.
+    QString Orizly(tPrvek aPrvek) const {
+        std::string_view t = Utf8(aPrvek);
+        while (!t.empty() && static_cast<unsigned char>(t.front()) <= 0x20)
+            t.remove_prefix(1);
+        while (!t.empty() && static_cast<unsigned char>(t.back()) <= 0x20)
+            t.remove_suffix(1);
+        return t.empty() ? QString() : QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
+    tCurrency Cena(tPrvek aPrvek) const {
+        // Prices are short ASCII texts: read without making a string of them on the heap.
+        const std::string_view t = Utf8(aPrvek);
+        char16_t znaky[32];
+        if (t.size() > std::size(znaky) ||
+            !std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return PrevedCenuZFeedu(Text(t.data()));
+        std::copy(t.begin(), t.end(), znaky);
+        return PrevedCenuZFeedu(
+            QString::fromRawData(reinterpret_cast<const QChar*>(znaky), qsizetype(t.size())));
+    }
 };
 
 // --- price ------------------------------------------------------------------
@@ -102,7 +141,7 @@ tCurrency PrevedCenuZFeedu(const QString& aText) {
     if (aText.isEmpty())
         return {};
     // A decimal comma or point reads the same.
-    if (!aText.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+    if (std::none_of(aText.begin(), aText.end(), [](QChar z) { return z == u'e' || z == u'E'; }))
         return tCurrency::FromString(aText).value_or(tCurrency());
     // With an exponent: a sign, digits with one point, e, an optional sign and digits; nothing else.
     QByteArray a = aText.trimmed().toLatin1().replace(',', '.');
@@ -122,27 +161,40 @@ tCurrency PrevedCenuZFeedu(const QString& aText) {
 void tHeurekaProdukt::ReadDataFromXml(pugi::xml_node aData, pugi::xml_node aVarianta,
                                       const QString& aParametrLatinskyNazev) {
     const tPrvky polozka(aData);
+    const QByteArray parametr = aParametrLatinskyNazev.toUtf8();
     if (aVarianta) {
         const tPrvky varianta(aVarianta);
-        Nacti(polozka, &varianta, aParametrLatinskyNazev);
+        Nacti(polozka, &varianta, parametr, nullptr);
     } else {
-        Nacti(polozka, nullptr, aParametrLatinskyNazev);
+        Nacti(polozka, nullptr, parametr, nullptr);
     }
 }
 
 void tHeurekaProdukt::Nacti(const tPrvky& aPolozka, const tPrvky* aVarianta,
-                            const QString& aParametrLatinskyNazev) {
+                            const QByteArray& aParametrLatinskyNazev, tHeurekaProdukty* aKatalog) {
     using P = tPrvky;
+    // A category of the catalogue's is kept once and given by its index.
+    auto kategorie = [&](const char* aUtf8) {
+        if (!aKatalog) {
+            fCategoryText = P::Text(aUtf8);
+            return;
+        }
+        fKategorie = aKatalog->Kategorie(aUtf8);
+        fCategoryText = aKatalog->fKategorieTexty[size_t(fKategorie)];
+    };
     if (aPolozka.fDialektHeureka) {
-        fItemId = OrizniText(aPolozka.Text(P::pItemId));
-        fProduct = aPolozka.Text(P::pProduct);
-        fProductName = aPolozka.Text(P::pProductName);
+        fItemId = aPolozka.Orizly(P::pItemId);
+        const char* product = aPolozka.Utf8(P::pProduct);
+        fProduct = P::Text(product);
+        // Both names are often one text: then one string serves both.
+        const char* productName = aPolozka.Utf8(P::pProductName);
+        fProductName = std::strcmp(product, productName) == 0 ? fProduct : P::Text(productName);
         fUrl = aPolozka.Text(P::pUrl);
         fImgUrl = aPolozka.Text(P::pImgUrl);
         fPrice = aPolozka.Cena(P::pPrice);
         fPriceVat = aPolozka.Cena(P::pPriceVat);
         fVat = aPolozka.Cena(P::pVat);
-        fCategoryText = aPolozka.Text(P::pCategoryText);
+        kategorie(aPolozka.Utf8(P::pCategoryText));
         if (!aParametrLatinskyNazev.isEmpty())
             fLatinskyNazev =
                 HodnotaParametru(aPolozka[P::pParam], "PARAM", "PARAM_NAME", "VAL", aParametrLatinskyNazev);
@@ -153,9 +205,9 @@ void tHeurekaProdukt::Nacti(const tPrvky& aPolozka, const tPrvky* aVarianta,
     fProductName = fProduct;
     fUrl.clear();
     fImgUrl = aPolozka.Text(P::pImageRef);
-    fCategoryText = DejTextPrvku(NajdiPrvek(aPolozka[P::pCategories], "DEFAULT_CATEGORY"), QString());
+    kategorie(DejTextPrvkuUtf8(NajdiPrvek(aPolozka[P::pCategories], "DEFAULT_CATEGORY")));
     const tPrvky& zdroj = aVarianta ? *aVarianta : aPolozka;
-    fItemId = OrizniText(zdroj.Text(P::pCode));
+    fItemId = zdroj.Orizly(P::pCode);
     fPrice = zdroj.Cena(P::pPrice);
     fPriceVat = zdroj.Cena(P::pPriceVat);
     fVat = zdroj.Cena(P::pVat);
@@ -195,23 +247,29 @@ bool tHeurekaProdukt::MeetsFilter(const tFiltrProduktu& aFiltr) const {
 // --- the catalogue ----------------------------------------------------------
 
 tHeurekaProdukty::tHeurekaProdukty(QString aParametrLatinskyNazev)
-    : fParametrLatinskyNazev(std::move(aParametrLatinskyNazev)) {}
+    : fParametrLatinskyNazev(std::move(aParametrLatinskyNazev)),
+      fParametrLatinskyNazevUtf8(fParametrLatinskyNazev.toUtf8()) {}
 
 tHeurekaProdukty::~tHeurekaProdukty() = default;
 
 void tHeurekaProdukty::Vyprazdni() {
+    fBezPasu = {};
+    fBezPasuVlastnosti = fBezPasuKategorie = nullptr;
+    fHledani.clear();
     fProduct2ItemId.clear();
+    fProduct2ItemIdPripraveno = false;
     fIdVelkaOdlisna.clear();
-    fKategorie.clear();
+    fKategorie = {};
     fKategorieVelke.clear();
-    fKategorieIndex.clear();
-    fZacatky.clear();
-    fHledanyText.clear();
-    fPosledniText.clear();
-    fPosledniShody.clear();
-    fPoradi.clear();
-    fPodleId.clear();
-    fProdukty.clear();
+    fKategorieTexty.clear();
+    fKategorieUtf8.clear();
+    fZnaky = {};
+    fZacatky = {};
+    fHledanyText = QByteArray();
+    fIdy = tProduktyVybrane();
+    fPoradi = {};
+    fPodleId = {};
+    fProdukty = {};
 }
 
 void tHeurekaProdukty::StahniProdukty(const tProtokolProc& Protokol) {
@@ -244,201 +302,342 @@ void tHeurekaProdukty::ReadDataFromXmlStream(QIODevice* aData) {
         std::rethrow_exception(chyba);
 }
 
-void tHeurekaProdukty::CtiDokument(const pugi::xml_document& aDokument) {
-    const pugi::xml_node koren = aDokument.document_element();
-    qsizetype polozek = 0;
+void tHeurekaProdukty::CtiDokument(pugi::xml_document& aDokument) {
+    pugi::xml_node koren = aDokument.document_element();
+    size_t polozek = 0;
     for (pugi::xml_node polozka = koren.first_child(); polozka; polozka = polozka.next_sibling())
         polozek += JeJmenoPrvku(polozka, "SHOPITEM");
-    fPodleId.reserve(polozek);
+    fProdukty.reserve(polozek); // more only with variants
+    fPodleId.assign(std::bit_ceil(std::max<size_t>(16, polozek * 2)), {0, -1});
 
-    for (pugi::xml_node polozka = koren.first_child(); polozka; polozka = polozka.next_sibling()) {
+    for (pugi::xml_node polozka = koren.first_child(), dalsi; polozka; polozka = dalsi) {
+        dalsi = polozka.next_sibling();
         if (!JeJmenoPrvku(polozka, "SHOPITEM"))
             continue;
-        const tHeurekaProdukt::tPrvky prvky(polozka);
-        auto nacti = [&](pugi::xml_node aVarianta) {
-            tHeurekaProdukt produkt;
-            try {
-                if (aVarianta) {
-                    const tHeurekaProdukt::tPrvky varianta(aVarianta);
-                    produkt.Nacti(prvky, &varianta, fParametrLatinskyNazev);
-                } else {
-                    produkt.Nacti(prvky, nullptr, fParametrLatinskyNazev);
+        {
+            const tHeurekaProdukt::tPrvky prvky(polozka);
+            auto nacti = [&](pugi::xml_node aVarianta) {
+                tHeurekaProdukt produkt;
+                try {
+                    if (aVarianta) {
+                        const tHeurekaProdukt::tPrvky varianta(aVarianta);
+                        produkt.Nacti(prvky, &varianta, fParametrLatinskyNazevUtf8, this);
+                    } else {
+                        produkt.Nacti(prvky, nullptr, fParametrLatinskyNazevUtf8, this);
+                    }
+                    PridejProdukt(std::move(produkt));
+                } catch (const std::exception& e) {
+                    throw tChyba(
+                        QStringLiteral("Chyba při načítání produktu:\r\n%1\r\n\r\nID = %2, název = %3")
+                            .arg(TextChyby(e), produkt.fItemId, produkt.fProduct));
                 }
-                PridejProdukt(std::move(produkt));
-            } catch (const std::exception& e) {
-                throw tChyba(QStringLiteral("Chyba při načítání produktu:\r\n%1\r\n\r\nID = %2, název = %3")
-                                 .arg(TextChyby(e), produkt.fItemId, produkt.fProduct));
+            };
+            pugi::xml_node varianty = prvky[tHeurekaProdukt::tPrvky::pVariants];
+            if (!varianty) {
+                nacti(pugi::xml_node());
+            } else {
+                for (pugi::xml_node varianta = varianty.first_child(); varianta;
+                     varianta = varianta.next_sibling())
+                    if (JeJmenoPrvku(varianta, "VARIANT"))
+                        nacti(varianta);
             }
-        };
-        pugi::xml_node varianty = prvky[tHeurekaProdukt::tPrvky::pVariants];
-        if (!varianty) {
-            nacti(pugi::xml_node());
-            continue;
         }
-        for (pugi::xml_node varianta = varianty.first_child(); varianta; varianta = varianta.next_sibling())
-            if (JeJmenoPrvku(varianta, "VARIANT"))
-                nacti(varianta);
+        // A read item gives its memory back at once: the products being built reuse it
+        // instead of adding to the tree's size.
+        koren.remove_child(polozka);
+    }
+}
+
+namespace {
+
+std::uint32_t HashId(QStringView aId) {
+    return std::uint32_t(qHash(aId, 0));
+}
+
+} // namespace
+
+tHeurekaProdukt* tHeurekaProdukty::Najdi(QStringView aId) const {
+    if (fPodleId.empty())
+        return nullptr;
+    const std::uint32_t h = HashId(aId);
+    const size_t maska = fPodleId.size() - 1;
+    for (size_t i = h & maska;; i = (i + 1) & maska) {
+        const auto& [hash, index] = fPodleId[i];
+        if (index < 0)
+            return nullptr;
+        if (hash == h && fProdukty[size_t(index)].fItemId == aId)
+            return const_cast<tHeurekaProdukt*>(&fProdukty[size_t(index)]);
     }
 }
 
 void tHeurekaProdukty::PridejProdukt(tHeurekaProdukt&& aProdukt) {
-    tHeurekaProdukt*& misto = fPodleId[aProdukt.fItemId];
-    if (misto)
+    if (Najdi(aProdukt.fItemId))
         throw tChyba(QStringLiteral("Produkt s tímto ID už v katalogu je."));
-    // Both names are often one text: keep a single copy of it. Many products share a
-    // category: one copy of each.
-    if (aProdukt.fProductName == aProdukt.fProduct)
-        aProdukt.fProductName = aProdukt.fProduct;
-    auto kategorie = fKategorieIndex.constFind(aProdukt.fCategoryText);
-    if (kategorie == fKategorieIndex.constEnd())
-        kategorie = fKategorieIndex.insert(aProdukt.fCategoryText, int(fKategorieIndex.size()));
-    aProdukt.fCategoryText = kategorie.key();
-    aProdukt.fKategorie = kategorie.value();
+    if ((fProdukty.size() + 1) * 2 > fPodleId.size()) {
+        // Variants made more products than items: a table twice as big.
+        std::vector<std::pair<std::uint32_t, std::int32_t>> stara(fPodleId.size() * 2, {0, -1});
+        stara.swap(fPodleId);
+        const size_t maska = fPodleId.size() - 1;
+        for (const auto& polozka : stara) {
+            if (polozka.second < 0)
+                continue;
+            size_t i = polozka.first & maska;
+            while (fPodleId[i].second >= 0)
+                i = (i + 1) & maska;
+            fPodleId[i] = polozka;
+        }
+    }
+    const std::uint32_t h = HashId(aProdukt.fItemId);
+    const size_t maska = fPodleId.size() - 1;
+    size_t i = h & maska;
+    while (fPodleId[i].second >= 0)
+        i = (i + 1) & maska;
+    fPodleId[i] = {h, std::int32_t(fProdukty.size())};
     fProdukty.push_back(std::move(aProdukt));
-    misto = &fProdukty.back();
 }
 
-void tHeurekaProdukty::PripravZobrazeni() {
-    // The display order, once per load. Collation sort keys are made once per product:
-    // comparing keys is far cheaper than collating the two texts at every comparison.
-    const QCollator& collator = Lokalizace::Collator();
-    std::vector<std::pair<QCollatorSortKey, int>> klice;
-    klice.reserve(fProdukty.size());
-    for (size_t i = 0; i < fProdukty.size(); ++i)
-        klice.emplace_back(collator.sortKey(fProdukty[i].fProductName), int(i));
-    // Equal names keep the order they were read in.
-    std::sort(klice.begin(), klice.end(), [](const auto& a, const auto& b) {
-        int r = a.first.compare(b.first);
-        return r != 0 ? r < 0 : a.second < b.second;
-    });
-    fPoradi.clear();
-    fPoradi.reserve(klice.size());
-    for (const auto& k : klice) {
-        tHeurekaProdukt* p = &fProdukty[size_t(k.second)];
-        p->fPoradi = int(fPoradi.size());
-        fPoradi.push_back(p);
+int tHeurekaProdukty::Kategorie(const char* aUtf8) {
+    const std::string_view text(aUtf8);
+    auto k = fKategorieUtf8.find(text);
+    if (k == fKategorieUtf8.end()) {
+        k = fKategorieUtf8.emplace(std::string(text), int(fKategorieTexty.size())).first;
+        fKategorieTexty.push_back(tHeurekaProdukt::tPrvky::Text(aUtf8));
     }
-    klice = {};
+    return k->second;
+}
+
+namespace {
+
+// The bit of every ASCII byte (modulo 64) of a text; bytes of other characters add none.
+std::uint64_t ZnakyTextu(std::string_view aText) {
+    std::uint64_t znaky = 0;
+    for (char c : aText)
+        if (static_cast<unsigned char>(c) < 0x80)
+            znaky |= std::uint64_t(1) << (static_cast<unsigned char>(c) & 63);
+    return znaky;
+}
+
+} // namespace
+
+void tHeurekaProdukty::PripravZobrazeni() {
+    const size_t pocet = fProdukty.size();
+    // The display order, once per load: by name in collation order, equal names in the
+    // order they were read.
+    {
+        std::vector<QStringView> nazvy;
+        nazvy.reserve(pocet);
+        for (const tHeurekaProdukt& p : fProdukty)
+            nazvy.push_back(p.fProductName);
+        const std::vector<int> ranky = Lokalizace::PoradiPodleKolace(nazvy);
+        std::vector<int> zacatky(pocet + 1, 0); // counting sort by rank keeps the reading order
+        for (int r : ranky)
+            ++zacatky[size_t(r) + 1];
+        std::partial_sum(zacatky.begin(), zacatky.end(), zacatky.begin());
+        fPoradi.assign(pocet, nullptr);
+        for (size_t i = 0; i < pocet; ++i)
+            fPoradi[size_t(zacatky[size_t(ranky[i])]++)] = &fProdukty[i];
+    }
+    // The ids made anew in display order (see fIdy).
+    fIdy.clear();
+    fIdy.reserve(qsizetype(pocet));
+    for (size_t i = 0; i < pocet; ++i) {
+        tHeurekaProdukt* p = fPoradi[i];
+        p->fPoradi = int(i);
+        fIdy.append(QString(p->fItemId.constData(), p->fItemId.size()));
+        p->fItemId = fIdy.constLast();
+    }
 
     // The texts the filter searches, upper-cased once, in display order: one upper-casing
     // of the id and the texts joined, whose zero separators stay as they are.
     fHledanyText.clear();
     fZacatky.assign(1, 0);
-    fZacatky.reserve(fPoradi.size() + 1);
+    fZacatky.reserve(pocet + 1);
+    fZnaky.clear();
+    fZnaky.reserve(pocet);
     fKategorie.clear();
-    fKategorie.reserve(fPoradi.size());
+    fKategorie.reserve(pocet);
     const QChar nula(0);
     QString texty;
     for (const tHeurekaProdukt* p : fPoradi) {
-        texty.clear();
-        for (const QString* t : {&p->fItemId, &p->fProduct, &p->fProductName, &p->fLatinskyNazev}) {
-            if (t == &p->fProductName && p->fProductName == p->fProduct)
-                continue;
-            if (t == &p->fLatinskyNazev && t->isEmpty())
-                continue;
-            texty += *t;
+        texty.resize(0); // keeps its memory
+        texty += p->fItemId;
+        texty += nula;
+        texty += p->fProduct;
+        texty += nula;
+        const bool nazev =
+            p->fProductName.constData() != p->fProduct.constData() && p->fProductName != p->fProduct;
+        if (nazev) {
+            texty += p->fProductName;
             texty += nula;
         }
-        const QString velke = Lokalizace::NaVelka(texty);
+        if (!p->fLatinskyNazev.isEmpty()) {
+            texty += p->fLatinskyNazev;
+            texty += nula;
+        }
+        // Upper case may change lengths (ß is SS), never the zero separators.
+        QString velke = Lokalizace::NaVelka(texty);
         const qsizetype konecId = velke.indexOf(nula);
         if (QStringView(velke).left(konecId) != p->fItemId)
             fIdVelkaOdlisna.insert(velke.left(konecId), p->fPoradi);
+        if (nazev) {
+            // A name the full name holds finds nothing the full name does not.
+            const qsizetype konecPlneho = velke.indexOf(nula, konecId + 1);
+            const qsizetype konecNazvu = velke.indexOf(nula, konecPlneho + 1);
+            const QStringView plny = QStringView(velke).mid(konecId + 1, konecPlneho - konecId - 1);
+            if (plny.contains(QStringView(velke).mid(konecPlneho + 1, konecNazvu - konecPlneho - 1)))
+                velke.remove(konecPlneho + 1, konecNazvu - konecPlneho);
+        }
+        const qsizetype od = fHledanyText.size();
         fHledanyText += QStringView(velke).mid(konecId + 1).toUtf8();
         fZacatky.push_back(fHledanyText.size());
-
+        fZnaky.push_back(ZnakyTextu(Pohled(fHledanyText, od)));
         fKategorie.push_back(p->fKategorie);
     }
     fHledanyText.squeeze();
-    fKategorieVelke.assign(size_t(fKategorieIndex.size()), QByteArray());
-    for (auto k = fKategorieIndex.constBegin(); k != fKategorieIndex.constEnd(); ++k)
-        fKategorieVelke[size_t(k.value())] = Lokalizace::NaVelka(k.key()).toUtf8();
-    fKategorieIndex.clear();
-
-    // Full names for finding order lines by name; the product read first keeps its name.
-    fProduct2ItemId.clear();
-    fProduct2ItemId.reserve(fProdukty.size());
-    for (const tHeurekaProdukt& p : fProdukty) {
-        qsizetype od = fZacatky[size_t(p.fPoradi)];
-        fProduct2ItemId.try_emplace(Pohled(fHledanyText, od, fHledanyText.indexOf('\0', od)), p.fItemId);
-    }
+    fKategorieVelke.clear();
+    for (const QString& k : fKategorieTexty)
+        fKategorieVelke.push_back(Lokalizace::NaVelka(k).toUtf8());
+    fKategorieUtf8.clear();
 }
 
-std::vector<int> tHeurekaProdukty::HledejText(const QByteArray& aText) {
+std::shared_ptr<const std::vector<int>> tHeurekaProdukty::HledejText(const QByteArray& aText) {
+    // The same text as a recent search: its result.
+    for (size_t i = 0; i < fHledani.size(); ++i)
+        if (fHledani[i].fText == aText) {
+            std::rotate(fHledani.begin() + qsizetype(i), fHledani.begin() + qsizetype(i) + 1, fHledani.end());
+            return fHledani.back().fShody;
+        }
     const std::string_view hledany = Pohled(aText);
     std::vector<char> kategorieShoda(fKategorieVelke.size());
-    bool nejakaKategorie = false;
     for (size_t i = 0; i < fKategorieVelke.size(); ++i)
-        if (Pohled(fKategorieVelke[i]).find(hledany) != std::string_view::npos)
-            kategorieShoda[i] = nejakaKategorie = true;
+        kategorieShoda[i] = Pohled(fKategorieVelke[i]).find(hledany) != std::string_view::npos;
+    const std::uint64_t potreba = ZnakyTextu(hledany);
+    auto vyhovuje = [&](size_t i) {
+        return kategorieShoda[size_t(fKategorie[i])] ||
+               ((fZnaky[i] & potreba) == potreba &&
+                Pohled(fHledanyText, fZacatky[i], fZacatky[i + 1]).find(hledany) != std::string_view::npos);
+    };
 
-    std::vector<int> shody;
-    // A longer text can only match where the shorter one did.
-    if (!fPosledniText.isEmpty() && aText.contains(fPosledniText)) {
-        for (int i : fPosledniShody)
-            if (kategorieShoda[size_t(fKategorie[size_t(i)])] ||
-                Pohled(fHledanyText, fZacatky[size_t(i)], fZacatky[size_t(i) + 1]).find(hledany) !=
-                    std::string_view::npos)
-                shody.push_back(i);
+    // A longer text can only match where a text it contains did: the smallest such result.
+    const std::vector<int>* kandidati = nullptr;
+    for (const tHledani& h : fHledani)
+        if (aText.contains(h.fText) && (!kandidati || h.fShody->size() < kandidati->size()))
+            kandidati = h.fShody.get();
+    auto shody = std::make_shared<std::vector<int>>();
+    if (kandidati) {
+        for (int i : *kandidati)
+            if (vyhovuje(size_t(i)))
+                shody->push_back(i);
     } else {
-        std::vector<char> shoda(fPoradi.size());
-        const std::string_view text = Pohled(fHledanyText);
-        auto konec = fZacatky.begin(); // end of the texts of the product before the match
-        for (size_t pozice = text.find(hledany); pozice != std::string_view::npos;
-             pozice = text.find(hledany, pozice)) {
-            // The product whose texts hold the match; the search goes on after them.
-            konec = std::upper_bound(konec, fZacatky.end(), qsizetype(pozice));
-            shoda[size_t(konec - fZacatky.begin() - 1)] = 1;
-            pozice = size_t(*konec);
-        }
-        for (size_t i = 0; i < shoda.size(); ++i)
-            if (shoda[i] || (nejakaKategorie && kategorieShoda[size_t(fKategorie[i])]))
-                shody.push_back(int(i));
+        for (size_t i = 0; i < fZnaky.size(); ++i)
+            if (vyhovuje(i))
+                shody->push_back(int(i));
     }
-    fPosledniText = aText;
-    fPosledniShody = shody;
+    constexpr size_t kPamatovanych = 8;
+    if (fHledani.size() == kPamatovanych)
+        fHledani.erase(fHledani.begin());
+    fHledani.push_back({aText, shody});
     return shody;
 }
 
-void tHeurekaProdukty::AplikujFiltr(const QString& aValue, tProduktyVybrane* aFilteredList) {
-    if (!aFilteredList)
-        return;
-    const tFiltrProduktu filtr = RozeberFiltrProduktu(aValue);
-    aFilteredList->clear();
-    if (filtr.PropustiVse()) {
-        aFilteredList->reserve(qsizetype(fPoradi.size()));
-        for (const tHeurekaProdukt* p : fPoradi)
-            aFilteredList->append(p->fItemId);
-        return;
-    }
-    if (filtr.fText.isEmpty()) {
+std::vector<int> tHeurekaProdukty::Shody(const tFiltrProduktu& aFiltr, bool& aVse) {
+    aVse = aFiltr.PropustiVse();
+    if (aVse)
+        return {};
+    if (aFiltr.fText.isEmpty()) {
         // "#n": the product whose id is n.
-        if (const tHeurekaProdukt* p = fPodleId.value(QString::number(filtr.fCislo)))
-            aFilteredList->append(p->fItemId);
-        return;
+        if (const tHeurekaProdukt* p = Najdi(QString::number(aFiltr.fCislo)))
+            return {p->fPoradi};
+        return {};
     }
-    const QByteArray text = filtr.fTextVelky.toUtf8();
-    if (text.contains('\0') || !filtr.fTextVelky.isValidUtf16()) {
+    std::vector<int> shody;
+    const QByteArray text = aFiltr.fTextVelky.toUtf8();
+    if (text.contains('\0') || !aFiltr.fTextVelky.isValidUtf16()) {
         // Texts the prepared search cannot take (never typed in practice): test product by product.
         for (const tHeurekaProdukt* p : fPoradi)
-            if (p->MeetsFilter(filtr))
-                aFilteredList->append(p->fItemId);
-        return;
+            if (p->MeetsFilter(aFiltr))
+                shody.push_back(p->fPoradi);
+        return shody;
     }
-    std::vector<int> shody = HledejText(text);
+    shody = *HledejText(text);
     // Products whose id equals the text in any letter case pass as well.
-    const QList<int> odlisna = fIdVelkaOdlisna.values(filtr.fTextVelky);
+    const QList<int> odlisna = fIdVelkaOdlisna.values(aFiltr.fTextVelky);
     std::vector<int> podleId(odlisna.begin(), odlisna.end());
-    const tHeurekaProdukt* stejneId = fPodleId.value(filtr.fTextVelky);
-    if (stejneId && Lokalizace::NaVelka(stejneId->fItemId) == filtr.fTextVelky)
+    const tHeurekaProdukt* stejneId = Najdi(aFiltr.fTextVelky);
+    if (stejneId && Lokalizace::NaVelka(stejneId->fItemId) == aFiltr.fTextVelky)
         podleId.push_back(stejneId->fPoradi);
     if (!podleId.empty()) {
         shody.insert(shody.end(), podleId.begin(), podleId.end());
         std::sort(shody.begin(), shody.end());
         shody.erase(std::unique(shody.begin(), shody.end()), shody.end());
     }
-    aFilteredList->reserve(qsizetype(shody.size()));
+    return shody;
+}
+
+void tHeurekaProdukty::AplikujFiltr(const QString& aValue, tProduktyVybrane* aFilteredList) {
+    if (!aFilteredList)
+        return;
+    bool vse = false;
+    const std::vector<int> shody = Shody(RozeberFiltrProduktu(aValue), vse);
+    if (vse) {
+        *aFilteredList = fIdy; // shared, nothing copied
+        return;
+    }
+    tProduktyVybrane seznam;
+    seznam.reserve(qsizetype(shody.size()));
     for (int i : shody)
-        aFilteredList->append(fPoradi[size_t(i)]->fItemId);
+        seznam.append(fIdy[i]);
+    *aFilteredList = std::move(seznam);
+}
+
+const std::vector<char>& tHeurekaProdukty::BezPasu(const tProduktyVlastnosti& aVlastnosti,
+                                                   const tKategorie& aKategorie) {
+    if (fBezPasuVlastnosti == &aVlastnosti && fBezPasuVerzeVlastnosti == aVlastnosti.Verze().Cislo() &&
+        fBezPasuKategorie == &aKategorie && fBezPasuVerzeKategorie == aKategorie.Verze().Cislo() &&
+        fBezPasu.size() == fPoradi.size())
+        return fBezPasu;
+    // Without a record the decision is the category's, and categories are few; the records
+    // are usually far fewer than the products.
+    std::vector<char> kategorieBezPasu(fKategorieTexty.size());
+    for (size_t k = 0; k < fKategorieTexty.size(); ++k)
+        kategorieBezPasu[k] = aKategorie.ObsahujeKategorii(fKategorieTexty[k]);
+    fBezPasu.resize(fPoradi.size());
+    for (size_t i = 0; i < fPoradi.size(); ++i)
+        fBezPasu[i] = kategorieBezPasu[size_t(fKategorie[i])];
+    aVlastnosti.ProKazde([&](const tProduktVlastnosti& v) {
+        if (const tHeurekaProdukt* p = Najdi(v.ProduktId()))
+            fBezPasu[size_t(p->fPoradi)] = VyhodnotPasPodleKategorie(&v, [&] {
+                                               return kategorieBezPasu[size_t(p->fKategorie)] != 0;
+                                           }).fBezPasu;
+    });
+    fBezPasuVlastnosti = &aVlastnosti;
+    fBezPasuVerzeVlastnosti = aVlastnosti.Verze().Cislo();
+    fBezPasuKategorie = &aKategorie;
+    fBezPasuVerzeKategorie = aKategorie.Verze().Cislo();
+    return fBezPasu;
+}
+
+void tHeurekaProdukty::AplikujFiltrSPasy(const QString& aValue, tProduktyVybrane* aFilteredList,
+                                         const tProduktyVlastnosti& aVlastnosti, const tKategorie& aKategorie,
+                                         bool aSPasem) {
+    if (!aFilteredList)
+        return;
+    bool vse = false;
+    const std::vector<int> shody = Shody(RozeberFiltrProduktu(aValue), vse);
+    const std::vector<char>& bezPasu = BezPasu(aVlastnosti, aKategorie);
+    tProduktyVybrane seznam;
+    auto pridej = [&](size_t i) {
+        if ((bezPasu[i] != 0) != aSPasem)
+            seznam.append(fIdy[qsizetype(i)]);
+    };
+    if (vse) {
+        for (size_t i = 0; i < fPoradi.size(); ++i)
+            pridej(i);
+    } else {
+        for (int i : shody)
+            pridej(size_t(i));
+    }
+    *aFilteredList = std::move(seznam);
 }
 
 void tHeurekaProdukty::SortList(tProduktyVybrane& aList) const {
@@ -446,7 +645,7 @@ void tHeurekaProdukty::SortList(tProduktyVybrane& aList) const {
     std::vector<std::pair<int, QString>> klice;
     klice.reserve(size_t(aList.size()));
     for (const QString& id : std::as_const(aList)) {
-        const tHeurekaProdukt* p = fPodleId.value(id);
+        const tHeurekaProdukt* p = Najdi(id);
         klice.emplace_back(p ? p->fPoradi : -1, id);
     }
     std::stable_sort(klice.begin(), klice.end(),
@@ -456,13 +655,22 @@ void tHeurekaProdukty::SortList(tProduktyVybrane& aList) const {
 }
 
 IProdukt* tHeurekaProdukty::DejProduktIface(const QString& aProduktId, const QString& aProduktName) {
-    if (tHeurekaProdukt* p = fPodleId.value(aProduktId))
+    if (tHeurekaProdukt* p = Najdi(aProduktId))
         return p;
     if (aProduktName.isEmpty())
         return nullptr;
+    if (!fProduct2ItemIdPripraveno) {
+        // Full names for finding order lines by name; the product read first keeps its name.
+        fProduct2ItemId.reserve(fProdukty.size());
+        for (const tHeurekaProdukt& p : fProdukty) {
+            qsizetype od = fZacatky[size_t(p.fPoradi)];
+            fProduct2ItemId.try_emplace(Pohled(fHledanyText, od, fHledanyText.indexOf('\0', od)), p.fItemId);
+        }
+        fProduct2ItemIdPripraveno = true;
+    }
     const QByteArray nazev = Lokalizace::NaVelka(aProduktName).toUtf8();
     auto it = fProduct2ItemId.find(Pohled(nazev));
-    return it == fProduct2ItemId.end() ? nullptr : fPodleId.value(it->second);
+    return it == fProduct2ItemId.end() ? nullptr : Najdi(it->second);
 }
 
 void tHeurekaProdukty::DejSirkuSloupcu(tConfigSirkySloupcu& aCil) const {
@@ -483,7 +691,7 @@ tBunkaProduktu tHeurekaProdukty::ZobrazeniVProduktech(int ACol, int ARow, const 
         b.fPevna = true;
         return b;
     }
-    const tHeurekaProdukt* p = aProduktId.isEmpty() ? nullptr : fPodleId.value(aProduktId);
+    const tHeurekaProdukt* p = aProduktId.isEmpty() ? nullptr : Najdi(aProduktId);
     if (!p)
         return b;
     switch (ACol) {

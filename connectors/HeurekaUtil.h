@@ -6,20 +6,26 @@
 // (SHOPITEM identified by CODE, optionally split into VARIANTs).
 //
 // A feed may hold half a million items, so everything a keystroke in the products filter
-// needs is prepared once per load: the display order and the upper-cased texts.
+// needs is prepared once per load: the display order, the upper-cased texts, the ids in
+// display order, and (on first use) the passport decision of every product.
 
+#include "passport/PasyUtil.h"
 #include "shop/UNI.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
-#include <deque>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <pugixml.hpp>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 class QIODevice;
+class tHeurekaProdukty;
 
 class tHeurekaProdukt : public IProdukt {
 public:
@@ -53,7 +59,9 @@ public:
 private:
     friend class tHeurekaProdukty;
     struct tPrvky;
-    void Nacti(const tPrvky& aPolozka, const tPrvky* aVarianta, const QString& aParametrLatinskyNazev);
+    // aKatalog (may be none) keeps the categories.
+    void Nacti(const tPrvky& aPolozka, const tPrvky* aVarianta, const QByteArray& aParametrLatinskyNazev,
+               tHeurekaProdukty* aKatalog);
 
     int fPoradi = -1;    // position in the catalogue's display order
     int fKategorie = -1; // index of the category in the catalogue
@@ -63,7 +71,7 @@ private:
 // digit grouping is not; rounded to four decimals. Empty or unreadable text gives 0.
 tCurrency PrevedCenuZFeedu(const QString& aText);
 
-class tHeurekaProdukty : public tEshopObjekt, public IProdukty {
+class tHeurekaProdukty : public tEshopObjekt, public IProdukty, public IProduktyFiltrPasu {
 public:
     // aParametrLatinskyNazev: the product parameter that holds the scientific plant name
     // (empty: none is looked for). It stays for the object's life.
@@ -78,6 +86,11 @@ public:
     void NactiProdukty(const tProtokolProc& Protokol) override;
     // The ids that pass the filter, in display order (by name, locale collation, case-insensitive).
     void AplikujFiltr(const QString& aValue, tProduktyVybrane* aFilteredList) override;
+    // The same narrowed by the passport decision (FiltrujPodlePasu), which is kept per product
+    // until the records, the categories or the catalogue change.
+    void AplikujFiltrSPasy(const QString& aValue, tProduktyVybrane* aFilteredList,
+                           const tProduktyVlastnosti& aVlastnosti, const tKategorie& aKategorie,
+                           bool aSPasem) override;
     // By id; an unknown id falls back to the full name (aProduktName) in any letter case.
     IProdukt* DejProduktIface(const QString& aProduktId, const QString& aProduktName) override;
     void DejSirkuSloupcu(tConfigSirkySloupcu& aCil) const override;
@@ -93,36 +106,73 @@ public:
 
     qsizetype Pocet() const { return qsizetype(fProdukty.size()); }
     // The product with that id (exact match), or none.
-    const tHeurekaProdukt* Produkt(const QString& aItemId) const { return fPodleId.value(aItemId); }
+    const tHeurekaProdukt* Produkt(const QString& aItemId) const { return Najdi(aItemId); }
     // Empties the catalogue; views handed out before become invalid.
     void Vyprazdni();
 
 private:
-    void CtiDokument(const pugi::xml_document& aDokument);
+    friend class tHeurekaProdukt;
+    tHeurekaProdukt* Najdi(QStringView aId) const;
+    void CtiDokument(pugi::xml_document& aDokument);
     void PridejProdukt(tHeurekaProdukt&& aProdukt);
+    // The index of a category given as UTF-8, added when new.
+    int Kategorie(const char* aUtf8);
     void PripravZobrazeni();
-    std::vector<int> HledejText(const QByteArray& aText);
+    // Positions (in display order) of the products that pass the filter; aVse is set instead
+    // when every product does.
+    std::vector<int> Shody(const tFiltrProduktu& aFiltr, bool& aVse);
+    std::shared_ptr<const std::vector<int>> HledejText(const QByteArray& aText);
+    const std::vector<char>& BezPasu(const tProduktyVlastnosti& aVlastnosti, const tKategorie& aKategorie);
 
     QString fParametrLatinskyNazev;
-    std::deque<tHeurekaProdukt> fProdukty; // in the order read; a deque keeps the views valid while it grows
-    QHash<QString, tHeurekaProdukt*> fPodleId;
+    QByteArray fParametrLatinskyNazevUtf8;
+    std::vector<tHeurekaProdukt> fProdukty; // in the order read; it does not grow once read
+    // Ids -> products: an open-addressing table of (hash, index into fProdukty), -1 empty; one
+    // array for half a million ids instead of a node each.
+    std::vector<std::pair<std::uint32_t, std::int32_t>> fPodleId;
     std::vector<tHeurekaProdukt*> fPoradi; // display order
+    // Every id in display order; the products' ids share its strings, made in this order so that
+    // copying many of them into a list walks memory in order.
+    tProduktyVybrane fIdy;
 
     // What the filter searches, per product in display order: the upper-cased full name, the
-    // name when it differs and the scientific name when there is one, as UTF-8, each ended by
-    // a zero byte. A filter text never holds that byte, so it cannot match across two texts.
+    // name unless the full name holds it and the scientific name when there is one, as UTF-8,
+    // each ended by a zero byte. A filter text never holds that byte, so it cannot match across
+    // two texts.
     QByteArray fHledanyText;
     std::vector<qsizetype> fZacatky; // start of each product's texts, and the end
-    // Categories are few: each is upper-cased and searched once per filter.
-    QHash<QString, int> fKategorieIndex; // while reading: category -> index
+    // Per product, a bit for every ASCII byte value (modulo 64) its texts hold: a product
+    // lacking a byte of the filter text cannot match and its texts are not searched.
+    std::vector<std::uint64_t> fZnaky;
+    // Categories are few: each is kept once, upper-cased and searched once per filter.
+    struct tHashUtf8 {
+        using is_transparent = void;
+        size_t operator()(std::string_view a) const { return std::hash<std::string_view>()(a); }
+    };
+    std::unordered_map<std::string, int, tHashUtf8, std::equal_to<>> fKategorieUtf8; // while reading
+    std::vector<QString> fKategorieTexty;
     std::vector<QByteArray> fKategorieVelke;
-    std::vector<int> fKategorie; // index into fKategorieVelke, per product in display order
-    // Upper-cased ids that differ from the id itself -> positions (equal ones are found by fPodleId).
+    std::vector<int> fKategorie; // index into the categories, per product in display order
+    // Upper-cased ids that differ from the id itself -> positions (equal ones are found by id).
     QMultiHash<QString, int> fIdVelkaOdlisna;
-    // Upper-cased full name (a view of fHledanyText) -> id; the first product read keeps its name.
+    // Upper-cased full name (a view of fHledanyText) -> id; the first product read keeps its
+    // name. Made when first needed: only order lines with an unknown id look here.
     std::unordered_map<std::string_view, QString> fProduct2ItemId;
+    bool fProduct2ItemIdPripraveno = false;
 
-    // The last search: the next keystroke usually lengthens it, and then only these can match.
-    QByteArray fPosledniText;
-    std::vector<int> fPosledniShody;
+    // The last searches: the same text again is answered at once, and a longer text (the next
+    // keystroke) only searches what a text it contains found.
+    struct tHledani {
+        QByteArray fText;
+        std::shared_ptr<const std::vector<int>> fShody;
+    };
+    std::vector<tHledani> fHledani; // the most recent last
+
+    // The passport decision per product in display order (1: needs none), for the records and
+    // categories of these versions.
+    std::vector<char> fBezPasu;
+    const void* fBezPasuVlastnosti = nullptr;
+    std::uint64_t fBezPasuVerzeVlastnosti = 0;
+    const void* fBezPasuKategorie = nullptr;
+    std::uint64_t fBezPasuVerzeKategorie = 0;
 };

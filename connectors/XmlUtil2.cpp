@@ -3,16 +3,117 @@
 #include "connectors/MistniKopie.h"
 #include "core/Chyba.h"
 
+#include <QFileDevice>
+#include <QIODevice>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <optional>
 #include <string_view>
 
 namespace {
 
 // Comments and processing instructions are kept so that text mixed with them is detected.
-constexpr unsigned kVolbyCteni = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+// An element's text that is its first child is kept in the element itself: half the nodes
+// of a feed, whose elements mostly hold one text each.
+constexpr unsigned kVolbyCteni =
+    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_embed_pcdata;
+
+// pugixml's memory in blocks of its own, apart from the program's heap. A feed's tree is
+// larger than its file; in the heap, the products read from it would be placed among the
+// tree's freed pieces and keep the process that large long after the tree is gone. A block is
+// handed back to the system when its last piece is freed; blocks of 64 MB are beyond every
+// size the C library serves from its heap, so they really go back. Big pieces (the document
+// buffer) get memory of their own.
+class tPametXml {
+public:
+    static void* Alokuj(size_t aVelikost);
+    static void Uvolni(void* aPamet);
+
+private:
+    static constexpr size_t kBlok = size_t(64) << 20;
+    static constexpr size_t kVlastni = kBlok / 8;
+    static constexpr std::uint64_t kZnacka = 0x46594B4F584D4C31ull; // marks our pieces
+    struct tBlok {
+        size_t fZivych = 0;  // pieces not freed yet
+        size_t fPouzito = 0; // bytes handed out from the block's start
+    };
+    struct alignas(16) tHlavicka {
+        tBlok* fBlok; // none: a piece of its own
+        std::uint64_t fZnacka;
+    };
+    static std::mutex& Zamek() {
+        static std::mutex zamek;
+        return zamek;
+    }
+    static tBlok* gAktualni;
+};
+
+tPametXml::tBlok* tPametXml::gAktualni = nullptr;
+
+void* tPametXml::Alokuj(size_t aVelikost) {
+    const size_t celkem = sizeof(tHlavicka) + ((aVelikost + 15) & ~size_t(15));
+    if (celkem < aVelikost)
+        return nullptr;
+    if (celkem > kVlastni) {
+        auto* h = static_cast<tHlavicka*>(std::malloc(celkem));
+        if (!h)
+            return nullptr;
+        *h = {nullptr, kZnacka};
+        return h + 1;
+    }
+    std::lock_guard<std::mutex> zamek(Zamek());
+    constexpr size_t kZacatek = (sizeof(tBlok) + 15) & ~size_t(15);
+    if (!gAktualni || gAktualni->fPouzito + celkem > kBlok) {
+        if (gAktualni && gAktualni->fZivych == 0) {
+            gAktualni->fPouzito = kZacatek; // empty: used again from its start
+        } else {
+            void* pamet = std::malloc(kBlok);
+            if (!pamet)
+                return nullptr;
+            gAktualni = new (pamet) tBlok{0, kZacatek}; // the one it replaces goes with its last piece
+        }
+    }
+    auto* h = reinterpret_cast<tHlavicka*>(reinterpret_cast<char*>(gAktualni) + gAktualni->fPouzito);
+    gAktualni->fPouzito += celkem;
+    ++gAktualni->fZivych;
+    *h = {gAktualni, kZnacka};
+    return h + 1;
+}
+
+void tPametXml::Uvolni(void* aPamet) {
+    if (!aPamet)
+        return;
+    tHlavicka* h = static_cast<tHlavicka*>(aPamet) - 1;
+    if (h->fZnacka != kZnacka) {
+        std::free(aPamet); // from before these functions were set
+        return;
+    }
+    h->fZnacka = 0;
+    if (!h->fBlok) {
+        std::free(h);
+        return;
+    }
+    std::lock_guard<std::mutex> zamek(Zamek());
+    tBlok* blok = h->fBlok;
+    if (--blok->fZivych > 0)
+        return;
+    if (blok == gAktualni)
+        blok->fPouzito = (sizeof(tBlok) + 15) & ~size_t(15);
+    else
+        std::free(blok);
+}
+
+// Before any document exists.
+const bool kPametXmlNastavena = [] {
+    pugi::set_memory_management_functions(tPametXml::Alokuj, tPametXml::Uvolni);
+    return true;
+}();
 
 QByteArray Dekoduj(const QByteArray& aData, QStringConverter::Encoding aKodovani) {
     QStringDecoder dekoder(aKodovani); // drops a leading byte-order mark
@@ -36,6 +137,11 @@ QByteArray DeklarovaneKodovani(const QByteArray& aData) {
 bool JeUtf8(const QByteArray& aNazev) {
     QByteArray n = aNazev.toLower();
     return n == "utf-8" || n == "utf8";
+}
+
+tChyba ChybaJedinehoTextu(pugi::xml_node aPrvek) {
+    return tChyba(QStringLiteral("Prvek XML <%1> neobsahuje jediný textový uzel.")
+                      .arg(QString::fromUtf8(aPrvek.name())));
 }
 
 QString PopisStavu(pugi::xml_parse_status aStav) {
@@ -67,31 +173,63 @@ QString PopisStavu(pugi::xml_parse_status aStav) {
     }
 }
 
+// How a document's bytes are to be read, from its first bytes: a byte-order mark or the
+// zero bytes of UTF-16/32 say it, else the XML declaration.
+struct tKodovaniXml {
+    std::optional<QStringConverter::Encoding> fUnicode; // UTF-16 or UTF-32
+    QByteArray fNazev;                                  // another declared encoding
+    int fZnacka = 0;                                    // bytes of a UTF-8 byte-order mark
+    bool JeUtf8() const { return !fUnicode && fNazev.isEmpty(); }
+};
+
+tKodovaniXml ZjistiKodovani(const QByteArray& aData) {
+    using E = QStringConverter::Encoding;
+    static const std::pair<QByteArray, E> kZacatky[] = {
+        {QByteArray("\x00\x00\xFE\xFF", 4), E::Utf32BE}, {QByteArray("\x00\x00\x00<", 4), E::Utf32BE},
+        {QByteArray("\xFF\xFE\x00\x00", 4), E::Utf32LE}, {QByteArray("<\x00\x00\x00", 4), E::Utf32LE},
+        {QByteArray("\xFE\xFF", 2), E::Utf16BE},         {QByteArray("\x00<\x00?", 4), E::Utf16BE},
+        {QByteArray("\xFF\xFE", 2), E::Utf16LE},         {QByteArray("<\x00?\x00", 4), E::Utf16LE}};
+    tKodovaniXml k;
+    if (aData.startsWith("\xEF\xBB\xBF")) {
+        k.fZnacka = 3;
+        return k;
+    }
+    for (const auto& [zacatek, kodovani] : kZacatky)
+        if (aData.startsWith(zacatek)) {
+            k.fUnicode = kodovani;
+            return k;
+        }
+    QByteArray nazev = DeklarovaneKodovani(aData);
+    // A declaration readable as ASCII cannot really be UTF-16 or UTF-32: such a label is wrong, read UTF-8.
+    const QByteArray maly = nazev.toLower();
+    if (!nazev.isEmpty() && !JeUtf8(nazev) && !maly.startsWith("utf-16") && !maly.startsWith("utf-32"))
+        k.fNazev = nazev;
+    return k;
+}
+
+void ChybaCteni(pugi::xml_parse_result aVysledek, const QByteArray& aUtf8) {
+    if (aVysledek.status == pugi::status_no_document_element)
+        throw tChyba(QStringLiteral("Dokument XML je prázdný nebo neobsahuje žádný prvek."));
+    int radek, sloupec;
+    PoziceVTextu(aUtf8, static_cast<qsizetype>(aVysledek.offset), radek, sloupec);
+    throw tChyba(QStringLiteral("Chyba v dokumentu XML na řádku %1, sloupci %2: %3.")
+                     .arg(radek)
+                     .arg(sloupec)
+                     .arg(PopisStavu(aVysledek.status)));
+}
+
 } // namespace
 
 QByteArray PrevedXmlNaUtf8(const QByteArray& aData) {
-    if (aData.startsWith("\xEF\xBB\xBF"))
-        return aData.mid(3);
-    if (aData.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)) ||
-        aData.startsWith(QByteArray("\x00\x00\x00<", 4)))
-        return Dekoduj(aData, QStringConverter::Utf32BE);
-    if (aData.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)) ||
-        aData.startsWith(QByteArray("<\x00\x00\x00", 4)))
-        return Dekoduj(aData, QStringConverter::Utf32LE);
-    if (aData.startsWith("\xFE\xFF") || aData.startsWith(QByteArray("\x00<\x00?", 4)))
-        return Dekoduj(aData, QStringConverter::Utf16BE);
-    if (aData.startsWith("\xFF\xFE") || aData.startsWith(QByteArray("<\x00?\x00", 4)))
-        return Dekoduj(aData, QStringConverter::Utf16LE);
-
-    QByteArray nazev = DeklarovaneKodovani(aData);
-    // A declaration readable as ASCII cannot really be UTF-16 or UTF-32: such a label is wrong, read UTF-8.
-    if (nazev.isEmpty() || JeUtf8(nazev) || nazev.toLower().startsWith("utf-16") ||
-        nazev.toLower().startsWith("utf-32"))
-        return aData;
-    QStringDecoder dekoder(nazev.constData());
+    const tKodovaniXml k = ZjistiKodovani(aData);
+    if (k.fUnicode)
+        return Dekoduj(aData, *k.fUnicode);
+    if (k.JeUtf8())
+        return k.fZnacka ? aData.mid(k.fZnacka) : aData;
+    QStringDecoder dekoder(k.fNazev.constData());
     if (!dekoder.isValid())
-        throw tChyba(
-            QStringLiteral("Kódování dokumentu XML „%1“ není podporováno.").arg(QString::fromLatin1(nazev)));
+        throw tChyba(QStringLiteral("Kódování dokumentu XML „%1“ není podporováno.")
+                         .arg(QString::fromLatin1(k.fNazev)));
     return QString(dekoder(aData)).toUtf8();
 }
 
@@ -99,20 +237,61 @@ void NactiXmlDokument(const QByteArray& aData, pugi::xml_document& aDokument) {
     QByteArray utf8 = PrevedXmlNaUtf8(aData);
     pugi::xml_parse_result vysledek = aDokument.load_buffer(
         utf8.constData(), static_cast<size_t>(utf8.size()), kVolbyCteni, pugi::encoding_utf8);
-    if (vysledek)
-        return;
-    if (vysledek.status == pugi::status_no_document_element)
-        throw tChyba(QStringLiteral("Dokument XML je prázdný nebo neobsahuje žádný prvek."));
-    int radek, sloupec;
-    PoziceVTextu(utf8, static_cast<qsizetype>(vysledek.offset), radek, sloupec);
-    throw tChyba(QStringLiteral("Chyba v dokumentu XML na řádku %1, sloupci %2: %3.")
-                     .arg(radek)
-                     .arg(sloupec)
-                     .arg(PopisStavu(vysledek.status)));
+    if (!vysledek)
+        ChybaCteni(vysledek, utf8);
 }
 
 void NactiXmlDokument(QIODevice& aProud, pugi::xml_document& aDokument) {
-    NactiXmlDokument(NactiCelyProud(aProud), aDokument);
+    // A file is read straight into the parser's own buffer and parsed where it lies, so a big
+    // feed is in memory once, not twice. Other streams, and files in another encoding than
+    // UTF-8, take the way through a copy.
+    const qint64 zacatek = aProud.pos();
+    const qint64 velikost = aProud.isSequential() ? -1 : aProud.size() - zacatek;
+    if (velikost <= 0 || velikost >= qint64(1) << 40) {
+        NactiXmlDokument(NactiCelyProud(aProud), aDokument);
+        return;
+    }
+    const tKodovaniXml kodovani = ZjistiKodovani(aProud.peek(2048));
+    if (!kodovani.JeUtf8()) {
+        NactiXmlDokument(NactiCelyProud(aProud), aDokument);
+        return;
+    }
+    const int znacka = kodovani.fZnacka;
+    char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(size_t(velikost)));
+    if (!buffer)
+        throw tChyba(QStringLiteral("Nedostatek paměti pro dokument XML (%1 bajtů).").arg(velikost));
+    qint64 precteno = 0;
+    while (precteno < velikost) {
+        const qint64 n = aProud.read(buffer + precteno, velikost - precteno);
+        if (n <= 0)
+            break;
+        precteno += n;
+    }
+    if (precteno != velikost || aProud.read(1).size() != 0) {
+        // Shorter or longer than it said (a file changing under us): read it whole instead.
+        pugi::get_memory_deallocation_function()(buffer);
+        aProud.seek(zacatek);
+        NactiXmlDokument(NactiCelyProud(aProud), aDokument);
+        return;
+    }
+    if (auto* soubor = qobject_cast<QFileDevice*>(&aProud);
+        soubor && soubor->error() != QFileDevice::NoError) {
+        pugi::get_memory_deallocation_function()(buffer);
+        NactiCelyProud(aProud); // throws the read error
+    }
+    if (znacka)
+        std::memmove(buffer, buffer + znacka, size_t(velikost - znacka));
+    // The document owns the buffer from here on, also when the parsing fails.
+    pugi::xml_parse_result vysledek = aDokument.load_buffer_inplace_own(buffer, size_t(velikost - znacka),
+                                                                        kVolbyCteni, pugi::encoding_utf8);
+    if (vysledek)
+        return;
+    aDokument.reset();
+    // The buffer was changed by the parsing: the position of the error is counted in the file.
+    QByteArray puvodni;
+    if (aProud.seek(zacatek + znacka))
+        puvodni = aProud.read(qint64(vysledek.offset));
+    ChybaCteni(vysledek, puvodni);
 }
 
 pugi::xml_node NajdiUzel(pugi::xml_node aUzel, const QString& aCesta) {
@@ -132,28 +311,6 @@ pugi::xml_node NajdiUzel(pugi::xml_node aUzel, const QString& aCesta) {
     return {};
 }
 
-std::string_view LokalniJmeno(pugi::xml_node aUzel) {
-    if (aUzel.type() != pugi::node_element)
-        return {};
-    std::string_view jmeno = aUzel.name();
-    size_t dvojtecka = jmeno.find(':');
-    return dvojtecka == std::string_view::npos ? jmeno : jmeno.substr(dvojtecka + 1);
-}
-
-bool StejnaJmena(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    auto velke = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    for (size_t i = 0; i < a.size(); ++i)
-        if (velke(a[i]) != velke(b[i]))
-            return false;
-    return true;
-}
-
-bool JeJmenoPrvku(pugi::xml_node aUzel, std::string_view aJmeno) {
-    return !aJmeno.empty() && StejnaJmena(LokalniJmeno(aUzel), aJmeno);
-}
-
 pugi::xml_node NajdiPrvek(pugi::xml_node aUzel, std::string_view aJmeno) {
     for (pugi::xml_node n = aUzel.first_child(); n; n = n.next_sibling())
         if (JeJmenoPrvku(n, aJmeno))
@@ -165,15 +322,25 @@ QString DejHodnotuUzlu(pugi::xml_node aUzel, const QString& aCesta, const QStrin
     return DejTextPrvku(NajdiUzel(aUzel, aCesta), aVychozi);
 }
 
-QString DejTextPrvku(pugi::xml_node aPrvek, const QString& aVychozi) {
+const char* DejTextPrvkuUtf8(pugi::xml_node aPrvek) {
     if (!aPrvek)
-        return aVychozi;
+        return "";
+    // A text that is the element's first child is kept in the element (parse_embed_pcdata).
+    const char* vlastni = aPrvek.type() == pugi::node_element ? aPrvek.value() : "";
     pugi::xml_node dite = aPrvek.first_child();
+    if (*vlastni) {
+        if (dite)
+            throw ChybaJedinehoTextu(aPrvek);
+        return vlastni;
+    }
     if (!dite)
-        return aVychozi;
+        return "";
     if (dite.next_sibling() || (dite.type() != pugi::node_pcdata && dite.type() != pugi::node_cdata))
-        throw tChyba(QStringLiteral("Prvek XML <%1> neobsahuje jediný textový uzel.")
-                         .arg(QString::fromUtf8(aPrvek.name())));
-    const char* text = dite.value();
+        throw ChybaJedinehoTextu(aPrvek);
+    return dite.value();
+}
+
+QString DejTextPrvku(pugi::xml_node aPrvek, const QString& aVychozi) {
+    const char* text = DejTextPrvkuUtf8(aPrvek);
     return *text ? QString::fromUtf8(text) : aVychozi;
 }

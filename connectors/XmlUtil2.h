@@ -10,7 +10,9 @@
 
 class QIODevice;
 
-// Parses a whole document into aDokument. The encoding comes from the byte-order mark
+// Parses a whole document into aDokument (a file is parsed where it is read, without a second
+// copy in memory). An element's text that is its first child is kept in the element itself
+// (parse_embed_pcdata): read texts through DejTextPrvku. The encoding comes from the byte-order mark
 // or the XML declaration (UTF-8 when neither says otherwise); 8-bit encodings such as
 // windows-1250 or ISO-8859-2 are converted here, since the parser itself does not.
 // External entities are never fetched. Errors throw tChyba saying where the document is wrong.
@@ -33,12 +35,30 @@ QString DejHodnotuUzlu(pugi::xml_node aUzel, const QString& aCesta, const QStrin
 
 // The text of the element itself by the rules of DejHodnotuUzlu (aVychozi for a null node).
 QString DejTextPrvku(pugi::xml_node aPrvek, const QString& aVychozi);
+// The same as UTF-8 inside the document (valid while it lives); empty text for none.
+const char* DejTextPrvkuUtf8(pugi::xml_node aPrvek);
 
 // The element's name without a namespace prefix ("g:brand" -> "brand"); empty for other nodes.
-std::string_view LokalniJmeno(pugi::xml_node aUzel);
+inline std::string_view LokalniJmeno(pugi::xml_node aUzel) {
+    if (aUzel.type() != pugi::node_element)
+        return {};
+    std::string_view jmeno = aUzel.name();
+    const size_t dvojtecka = jmeno.find(':');
+    return dvojtecka == std::string_view::npos ? jmeno : jmeno.substr(dvojtecka + 1);
+}
 // Element names compared as NajdiUzel compares them: A-Z case-insensitively, the rest exactly.
-bool StejnaJmena(std::string_view a, std::string_view b);
+inline bool StejnaJmena(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    auto velke = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (size_t i = 0; i < a.size(); ++i)
+        if (velke(a[i]) != velke(b[i]))
+            return false;
+    return true;
+}
 // Whether aUzel is an element whose local name is aJmeno (not empty), compared as above.
-bool JeJmenoPrvku(pugi::xml_node aUzel, std::string_view aJmeno);
+inline bool JeJmenoPrvku(pugi::xml_node aUzel, std::string_view aJmeno) {
+    return !aJmeno.empty() && StejnaJmena(LokalniJmeno(aUzel), aJmeno);
+}
 // One step of NajdiUzel: the first child element of aUzel named aJmeno, or none.
 pugi::xml_node NajdiPrvek(pugi::xml_node aUzel, std::string_view aJmeno);

@@ -17,7 +17,7 @@ tCurrency tCurrency::FromDouble(double aHodnota) {
 }
 
 std::optional<tCurrency> tCurrency::FromString(const QString& aText) {
-    QString t = aText.trimmed();
+    const QStringView t = QStringView(aText).trimmed();
     if (t.isEmpty())
         return std::nullopt;
     int i = 0;

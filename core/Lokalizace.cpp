@@ -3,7 +3,9 @@
 #include "core/Currency.h"
 #include "core/DatumCas.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -14,9 +16,31 @@ QLocale VychoziLocale() {
     return system;
 }
 
+// Upper case of single characters by the locale's own rules, asked of the locale once per
+// character: upper-casing through the locale costs thousands of instructions per text, and a
+// catalogue upper-cases hundreds of thousands of them. Only the Greek letters (in Greek) and
+// combining marks (in Lithuanian, Turkish and Greek) have rules that depend on their
+// neighbours; texts with those, with characters outside the basic plane or with characters
+// that become two (ß is SS) go to the locale whole.
+constexpr char16_t kNeznamy = 0xFFFE;       // not asked yet
+constexpr char16_t kNeniJedenZnak = 0xFFFF; // ask the locale for the whole text
+struct tVelka {
+    std::vector<char16_t> fZnak;
+};
+
+char16_t VelkyZnak(const QLocale& aLocale, char16_t aZnak) {
+    const QChar z(aZnak);
+    if (z.isSurrogate() || aZnak >= kNeznamy || z.combiningClass() != 0 ||
+        (aZnak >= 0x0370 && aZnak < 0x0400) || (aZnak >= 0x1F00 && aZnak < 0x2000))
+        return kNeniJedenZnak;
+    const QString v = aLocale.toUpper(QString(z));
+    return v.size() == 1 ? v[0].unicode() : kNeniJedenZnak;
+}
+
 struct tStav {
     QLocale locale = VychoziLocale();
     std::unique_ptr<QCollator> collator;
+    tVelka velka;
 
     QCollator& Collator() {
         if (!collator) {
@@ -25,6 +49,12 @@ struct tStav {
             collator->setNumericMode(false);
         }
         return *collator;
+    }
+
+    tVelka& Velka() {
+        if (velka.fZnak.empty())
+            velka.fZnak.assign(0x10000, kNeznamy);
+        return velka;
     }
 };
 
@@ -42,6 +72,7 @@ QLocale Lokalizace::Locale() {
 void Lokalizace::NastavLocale(const QLocale& aLocale) {
     Stav().locale = aLocale;
     Stav().collator.reset();
+    Stav().velka = {};
 }
 
 int Lokalizace::PorovnejText(const QString& a, const QString& b) {
@@ -53,7 +84,32 @@ const QCollator& Lokalizace::Collator() {
 }
 
 QString Lokalizace::NaVelka(const QString& aText) {
-    return Stav().locale.toUpper(aText);
+    tStav& stav = Stav();
+    char16_t* velke = stav.Velka().fZnak.data();
+    auto velky = [&](char16_t z) {
+        char16_t v = velke[z];
+        if (v == kNeznamy)
+            v = velke[z] = VelkyZnak(stav.locale, z);
+        return v;
+    };
+    const char16_t* z = reinterpret_cast<const char16_t*>(aText.constData());
+    const qsizetype n = aText.size();
+    // Already upper case: often the whole text, which then stays shared.
+    qsizetype i = 0;
+    while (i < n && velky(z[i]) == z[i])
+        ++i;
+    if (i == n)
+        return aText;
+    QString vysledek(n, Qt::Uninitialized);
+    char16_t* v = reinterpret_cast<char16_t*>(vysledek.data());
+    std::copy(z, z + i, v);
+    for (; i < n; ++i) {
+        const char16_t velka = velky(z[i]);
+        if (velka == kNeniJedenZnak)
+            return stav.locale.toUpper(aText);
+        v[i] = velka;
+    }
+    return vysledek;
 }
 
 QString Lokalizace::FormatCena(const tCurrency& aHodnota) {

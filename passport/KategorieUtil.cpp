@@ -17,6 +17,7 @@ QString NormalizujKategorii(const QString& aKategorie) {
 
 void tKategorie::Pridej(const QString& aKategorie) {
     fKategorie.insert(NormalizujKategorii(aKategorie));
+    fVerze.Zmena();
 }
 
 bool tKategorie::ObsahujeKategorii(const QString& aKategorie) const {
@@ -24,7 +25,7 @@ bool tKategorie::ObsahujeKategorii(const QString& aKategorie) const {
 }
 
 void tKategorie::NactiZeSouboru(const QString& aSoubor) {
-    fKategorie.clear();
+    Vyprazdni();
     if (!QFileInfo::exists(aSoubor))
         return;
     for (const QString& radek : NactiRadkySouboru(aSoubor)) {

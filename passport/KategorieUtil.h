@@ -3,6 +3,8 @@
 // Shop categories whose products never need a plant passport, kept in
 // KategorieBezPasu.txt in the data folder, one category a line.
 
+#include "core/VerzeObsahu.h"
+
 #include <QSet>
 #include <QString>
 
@@ -22,9 +24,15 @@ public:
     // empty). Throws tChyba when the file cannot be read; the set is then empty.
     void NactiZeSouboru(const QString& aSoubor);
 
-    void Vyprazdni() { fKategorie.clear(); }
+    void Vyprazdni() {
+        fKategorie.clear();
+        fVerze.Zmena();
+    }
     qsizetype Pocet() const { return fKategorie.size(); }
+    // Changes with every change of the set.
+    const tVerzeObsahu& Verze() const { return fVerze; }
 
 private:
     QSet<QString> fKategorie;
+    tVerzeObsahu fVerze;
 };

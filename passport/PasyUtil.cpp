@@ -8,27 +8,8 @@
 
 tVyhodnoceniPasu VyhodnotPas(const tProduktVlastnosti* aVlastnosti, const IProdukt* aProdukt,
                              const tKategorie& aKategorie) {
-    const tProduktPas pravidlo = aVlastnosti ? aVlastnosti->Pas() : ppPodleKategorie;
-    const QString organismy = aVlastnosti ? aVlastnosti->SkodliveOrganismy() : QString();
-    // The category matters only to the rule by category; the test has no other effect.
-    auto vKategorii = [&] { return aProdukt && aKategorie.ObsahujeKategorii(aProdukt->DejNazevKategorie()); };
-
-    tVyhodnoceniPasu v;
-    switch (pravidlo) {
-    case ppNe:
-        v.fBezPasu = true;
-        break;
-    case ppAno:
-        v.fPasCHZ = !organismy.isEmpty();
-        break;
-    default:
-        v.fBezPasu = vKategorii();
-        v.fPasCHZ = !organismy.isEmpty() && !v.fBezPasu;
-        break;
-    }
-    if (!v.fBezPasu)
-        v.fSkodliveOrganismy = organismy;
-    return v;
+    return VyhodnotPasPodleKategorie(
+        aVlastnosti, [&] { return aProdukt && aKategorie.ObsahujeKategorii(aProdukt->DejNazevKategorie()); });
 }
 
 void VyhodnotPas(const tProduktVlastnosti* aVlastnosti, const IProdukt* aProdukt,
@@ -37,6 +18,32 @@ void VyhodnotPas(const tProduktVlastnosti* aVlastnosti, const IProdukt* aProdukt
     aSkodliveOrganismy = std::move(v.fSkodliveOrganismy);
     aPasCHZ = v.fPasCHZ;
     aBezPasu = v.fBezPasu;
+}
+
+void FiltrujPodlePasu(tProduktyVybrane& aSeznam, IProdukty& aProdukty, const tProduktyVlastnosti& aVlastnosti,
+                      const tKategorie& aKategorie, bool aSPasem) {
+    tProduktyVybrane zbyle;
+    zbyle.reserve(aSeznam.size());
+    for (const QString& id : std::as_const(aSeznam)) {
+        const IProdukt* p = aProdukty.DejProduktIface(id, QString());
+        if (VyhodnotPas(aVlastnosti.DejVlastnosti(id), p, aKategorie).fBezPasu != aSPasem)
+            zbyle.append(id);
+    }
+    aSeznam = std::move(zbyle);
+}
+
+void AplikujFiltryProduktu(IProdukty& aProdukty, const QString& aText, std::optional<bool> aSPasem,
+                           const tProduktyVlastnosti& aVlastnosti, const tKategorie& aKategorie,
+                           tProduktyVybrane& aSeznam) {
+    if (aSPasem) {
+        if (auto* katalog = dynamic_cast<IProduktyFiltrPasu*>(&aProdukty)) {
+            katalog->AplikujFiltrSPasy(aText, &aSeznam, aVlastnosti, aKategorie, *aSPasem);
+            return;
+        }
+    }
+    aProdukty.AplikujFiltr(aText, &aSeznam);
+    if (aSPasem)
+        FiltrujPodlePasu(aSeznam, aProdukty, aVlastnosti, aKategorie, *aSPasem);
 }
 
 QString DejRod(const QString& aNazev) {

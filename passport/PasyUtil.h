@@ -8,12 +8,14 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class IObjednavka;
 class IProdukt;
 class IProdukty;
 class tConfig;
+class tProduktyVybrane;
 
 // The result of the passport decision for one product.
 struct tVyhodnoceniPasu {
@@ -28,8 +30,53 @@ struct tVyhodnoceniPasu {
 // ppNe beats everything, ppAno beats the categories list; without a record the rule is by category.
 tVyhodnoceniPasu VyhodnotPas(const tProduktVlastnosti* aVlastnosti, const IProdukt* aProdukt,
                              const tKategorie& aKategorie);
+// The same decision where aVKategoriiBezPasu() tells whether the product is in a category without
+// passports (asked only when the rule depends on it; no product is in none).
+template <class F>
+tVyhodnoceniPasu VyhodnotPasPodleKategorie(const tProduktVlastnosti* aVlastnosti, F&& aVKategoriiBezPasu) {
+    const tProduktPas pravidlo = aVlastnosti ? aVlastnosti->Pas() : ppPodleKategorie;
+    tVyhodnoceniPasu v;
+    switch (pravidlo) {
+    case ppNe:
+        v.fBezPasu = true;
+        break;
+    case ppAno:
+        v.fPasCHZ = aVlastnosti && !aVlastnosti->SkodliveOrganismy().isEmpty();
+        break;
+    default:
+        v.fBezPasu = aVKategoriiBezPasu();
+        v.fPasCHZ = aVlastnosti && !aVlastnosti->SkodliveOrganismy().isEmpty() && !v.fBezPasu;
+        break;
+    }
+    if (!v.fBezPasu && aVlastnosti)
+        v.fSkodliveOrganismy = aVlastnosti->SkodliveOrganismy();
+    return v;
+}
 void VyhodnotPas(const tProduktVlastnosti* aVlastnosti, const IProdukt* aProdukt,
                  const tKategorie& aKategorie, QString& aSkodliveOrganismy, bool& aPasCHZ, bool& aBezPasu);
+
+// The passport filter of the products grid: keeps, in their order, the ids whose product
+// (looked up by id alone) needs a passport when aSPasem, or needs none when not.
+void FiltrujPodlePasu(tProduktyVybrane& aSeznam, IProdukty& aProdukty, const tProduktyVlastnosti& aVlastnosti,
+                      const tKategorie& aKategorie, bool aSPasem);
+
+// A catalogue that runs the passport filter over its own display order. With half a million
+// products, deciding product by product through the shop interfaces takes seconds a keystroke;
+// the catalogue can keep the decision of every product until the records or categories change.
+class IProduktyFiltrPasu {
+public:
+    virtual ~IProduktyFiltrPasu() = default;
+    // What AplikujFiltr followed by FiltrujPodlePasu gives.
+    virtual void AplikujFiltrSPasy(const QString& aValue, tProduktyVybrane* aFilteredList,
+                                   const tProduktyVlastnosti& aVlastnosti, const tKategorie& aKategorie,
+                                   bool aSPasem) = 0;
+};
+
+// Both filters of the products grid: the catalogue's text filter (aText) and, when aSPasem has a
+// value, the passport filter; through the catalogue's own passport filter where it has one.
+void AplikujFiltryProduktu(IProdukty& aProdukty, const QString& aText, std::optional<bool> aSPasem,
+                           const tProduktyVlastnosti& aVlastnosti, const tKategorie& aKategorie,
+                           tProduktyVybrane& aSeznam);
 
 // The genus: the trimmed name up to its first space.
 QString DejRod(const QString& aNazev);

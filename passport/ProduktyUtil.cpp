@@ -90,6 +90,7 @@ const tProduktVlastnosti* tProduktyVlastnosti::DejVlastnosti(const QString& aPro
 void tProduktyVlastnosti::Uloz(tProduktVlastnosti aVlastnosti) {
     QString id = aVlastnosti.ProduktId();
     fVlastnosti.insert_or_assign(std::move(id), std::move(aVlastnosti));
+    fVerze.Zmena();
 }
 
 void tProduktyVlastnosti::ZapisVlastnosti(const QString& aProduktId, const QString& aZemePuvodu,
@@ -106,6 +107,7 @@ void tProduktyVlastnosti::ZapisVlastnosti(const QString& aProduktId, const QStri
 void tProduktyVlastnosti::Vyprazdni() {
     fVlastnosti.clear();
     fNeprectenySoubor.clear();
+    fVerze.Zmena();
 }
 
 void tProduktyVlastnosti::NactiZeSouboru(const QString& aSoubor) {
@@ -158,5 +160,6 @@ void tProduktyVlastnosti::UlozDoSouboru(const QString& aSoubor) {
     if (doplnit) {
         fVlastnosti.merge(zeSouboru);
         fNeprectenySoubor.clear();
+        fVerze.Zmena();
     }
 }

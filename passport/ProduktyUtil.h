@@ -3,6 +3,8 @@
 // Passport facts the shops do not know, kept per product id and stored in
 // VlastnostiProduktu.txt in the data folder (one tab-separated record a line).
 
+#include "core/VerzeObsahu.h"
+
 #include <QHashFunctions> // std::hash<QString>
 #include <QString>
 #include <cstddef>
@@ -81,11 +83,19 @@ public:
     std::size_t Pocet() const { return fVlastnosti.size(); }
     // Every record, ordered by id.
     std::vector<const tProduktVlastnosti*> DejVse() const;
+    // Every record in no particular order (cheaper than DejVse).
+    template <class F> void ProKazde(F&& aPrace) const {
+        for (const auto& [id, v] : fVlastnosti)
+            aPrace(v);
+    }
     void Vyprazdni();
+    // Changes with every change of the records.
+    const tVerzeObsahu& Verze() const { return fVerze; }
 
 private:
     void Uloz(tProduktVlastnosti aVlastnosti);
 
     std::unordered_map<QString, tProduktVlastnosti> fVlastnosti;
+    tVerzeObsahu fVerze;
     QString fNeprectenySoubor; // the file whose load failed, until it is read or written
 };

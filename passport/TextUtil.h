@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QStringView>
 
-
 // Lines ended by CR LF, LF or CR; a line break at the very end starts no further line.
 QStringList RozdelNaRadky(const QString& aText);
 

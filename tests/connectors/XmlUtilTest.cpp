@@ -173,6 +173,41 @@ TEST(XmlDokument, ErrorsSayWhere) {
               "Kódování dokumentu XML „x-nezname“ není podporováno.");
 }
 
+// A file is parsed where it is read: the same results, errors counted in the file as it was.
+TEST(XmlDokument, StreamsReadLikeWholeDocuments) {
+    auto zProudu = [](const QByteArray& aData, pugi::xml_document& aDoc) {
+        QBuffer proud;
+        proud.setData(aData);
+        proud.open(QIODevice::ReadOnly);
+        NactiXmlDokument(proud, aDoc);
+    };
+    for (const QByteArray& data : {QByteArray(kFeed), "\xEF\xBB\xBF" + QByteArray(kFeed)}) {
+        pugi::xml_document doc;
+        zProudu(data, doc);
+        pugi::xml_node polozka = NajdiUzel(doc.document_element(), "SHOPITEM");
+        EXPECT_EQ(DejHodnotuUzlu(polozka, "CATEGORIES\\DEFAULT_CATEGORY", ""), "Dřeviny > Jehličnany");
+        EXPECT_EQ(DejHodnotuUzlu(polozka, "PRODUCTNAME", ""), " Jedle kavkazská ");
+        EXPECT_THROW(DejHodnotuUzlu(polozka, "NOTE", ""), tChyba);
+    }
+    // Entities and line ends before the error are rewritten by the parsing in place.
+    const QByteArray vadny = "\xEF\xBB\xBF<SHOP>\r\n<A>&amp;&lt;&#x10D;</A>\r\n<B>\r\n  <C>x</D>\r\n</SHOP>";
+    pugi::xml_document doc;
+    QString zprava;
+    try {
+        zProudu(vadny, doc);
+    } catch (const tChyba& e) {
+        zprava = e.Zprava();
+    }
+    EXPECT_EQ(zprava, ChybaNacteni(vadny));
+    EXPECT_TRUE(zprava.startsWith("Chyba v dokumentu XML na řádku 4, sloupci ")) << zprava.toStdString();
+    // A declared 8-bit encoding still goes through the conversion.
+    pugi::xml_document cp;
+    zProudu(
+        Zakoduj(R"(<?xml version="1.0" encoding="windows-1250"?><SHOP><P>Říčany</P></SHOP>)", "windows-1250"),
+        cp);
+    EXPECT_EQ(DejHodnotuUzlu(cp.document_element(), "P", ""), "Říčany");
+}
+
 TEST(XmlDokument, NeverFetchesExternalEntities) {
     tTestDir dir;
     dir.Zapis("tajne.txt", "TAJNY-OBSAH");
