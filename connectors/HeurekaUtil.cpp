@@ -254,6 +254,9 @@ tHeurekaProdukty::~tHeurekaProdukty() = default;
 
 void tHeurekaProdukty::Vyprazdni() {
     fBezPasu = {};
+    fBezPasuKategorii = {};
+    fVsePasy[0] = fVsePasy[1] = {};
+    ++fBezPasuRozhodnuti;
     fBezPasuVlastnosti = fBezPasuKategorie = nullptr;
     fHledani.clear();
     fProduct2ItemId.clear();
@@ -408,12 +411,16 @@ int tHeurekaProdukty::Kategorie(const char* aUtf8) {
 
 namespace {
 
-// The bit of every ASCII byte (modulo 64) of a text; bytes of other characters add none.
-std::uint64_t ZnakyTextu(std::string_view aText) {
-    std::uint64_t znaky = 0;
-    for (char c : aText)
-        if (static_cast<unsigned char>(c) < 0x80)
-            znaky |= std::uint64_t(1) << (static_cast<unsigned char>(c) & 63);
+// The bit of every ASCII byte of a text; bytes of other characters add none.
+template <class Z> Z ZnakyTextu(std::string_view aText) {
+    Z znaky;
+    for (char c : aText) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 64)
+            znaky.fDolni |= std::uint64_t(1) << b;
+        else if (b < 128)
+            znaky.fHorni |= std::uint64_t(1) << (b - 64);
+    }
     return znaky;
 }
 
@@ -437,15 +444,17 @@ void tHeurekaProdukty::PripravZobrazeni() {
         for (size_t i = 0; i < pocet; ++i)
             fPoradi[size_t(zacatky[size_t(ranky[i])]++)] = &fProdukty[i];
     }
-    // The ids made anew in display order (see fIdy).
+    // The ids made anew in display order (see fIdy); all of them before the old ones are
+    // freed, or each new one would take the place the old one just left.
     fIdy.clear();
     fIdy.reserve(qsizetype(pocet));
     for (size_t i = 0; i < pocet; ++i) {
         tHeurekaProdukt* p = fPoradi[i];
         p->fPoradi = int(i);
         fIdy.append(QString(p->fItemId.constData(), p->fItemId.size()));
-        p->fItemId = fIdy.constLast();
     }
+    for (size_t i = 0; i < pocet; ++i)
+        fPoradi[i]->fItemId = fIdy[qsizetype(i)];
 
     // The texts the filter searches, upper-cased once, in display order: one upper-casing
     // of the id and the texts joined, whose zero separators stay as they are.
@@ -490,7 +499,7 @@ void tHeurekaProdukty::PripravZobrazeni() {
         const qsizetype od = fHledanyText.size();
         fHledanyText += QStringView(velke).mid(konecId + 1).toUtf8();
         fZacatky.push_back(fHledanyText.size());
-        fZnaky.push_back(ZnakyTextu(Pohled(fHledanyText, od)));
+        fZnaky.push_back(ZnakyTextu<tZnaky>(Pohled(fHledanyText, od)));
         fKategorie.push_back(p->fKategorie);
     }
     fHledanyText.squeeze();
@@ -511,11 +520,14 @@ std::shared_ptr<const std::vector<int>> tHeurekaProdukty::HledejText(const QByte
     std::vector<char> kategorieShoda(fKategorieVelke.size());
     for (size_t i = 0; i < fKategorieVelke.size(); ++i)
         kategorieShoda[i] = Pohled(fKategorieVelke[i]).find(hledany) != std::string_view::npos;
-    const std::uint64_t potreba = ZnakyTextu(hledany);
+    const tZnaky potreba = ZnakyTextu<tZnaky>(hledany);
+    // One ASCII character: the bit says it all.
+    const bool jedenZnak = hledany.size() == 1 && static_cast<unsigned char>(hledany[0]) < 0x80;
     auto vyhovuje = [&](size_t i) {
         return kategorieShoda[size_t(fKategorie[i])] ||
-               ((fZnaky[i] & potreba) == potreba &&
-                Pohled(fHledanyText, fZacatky[i], fZacatky[i + 1]).find(hledany) != std::string_view::npos);
+               (fZnaky[i].Obsahuje(potreba) &&
+                (jedenZnak ||
+                 Pohled(fHledanyText, fZacatky[i], fZacatky[i + 1]).find(hledany) != std::string_view::npos));
     };
 
     // A longer text can only match where a text it contains did: the smallest such result.
@@ -540,37 +552,38 @@ std::shared_ptr<const std::vector<int>> tHeurekaProdukty::HledejText(const QByte
     return shody;
 }
 
-std::vector<int> tHeurekaProdukty::Shody(const tFiltrProduktu& aFiltr, bool& aVse) {
+std::shared_ptr<const std::vector<int>> tHeurekaProdukty::Shody(const tFiltrProduktu& aFiltr, bool& aVse) {
     aVse = aFiltr.PropustiVse();
     if (aVse)
-        return {};
+        return std::make_shared<const std::vector<int>>();
     if (aFiltr.fText.isEmpty()) {
         // "#n": the product whose id is n.
-        if (const tHeurekaProdukt* p = Najdi(QString::number(aFiltr.fCislo)))
-            return {p->fPoradi};
-        return {};
+        const tHeurekaProdukt* p = Najdi(QString::number(aFiltr.fCislo));
+        return std::make_shared<const std::vector<int>>(p ? std::vector<int>{p->fPoradi}
+                                                          : std::vector<int>());
     }
-    std::vector<int> shody;
     const QByteArray text = aFiltr.fTextVelky.toUtf8();
     if (text.contains('\0') || !aFiltr.fTextVelky.isValidUtf16()) {
         // Texts the prepared search cannot take (never typed in practice): test product by product.
+        auto shody = std::make_shared<std::vector<int>>();
         for (const tHeurekaProdukt* p : fPoradi)
             if (p->MeetsFilter(aFiltr))
-                shody.push_back(p->fPoradi);
+                shody->push_back(p->fPoradi);
         return shody;
     }
-    shody = *HledejText(text);
+    std::shared_ptr<const std::vector<int>> nalezene = HledejText(text);
     // Products whose id equals the text in any letter case pass as well.
     const QList<int> odlisna = fIdVelkaOdlisna.values(aFiltr.fTextVelky);
     std::vector<int> podleId(odlisna.begin(), odlisna.end());
     const tHeurekaProdukt* stejneId = Najdi(aFiltr.fTextVelky);
     if (stejneId && Lokalizace::NaVelka(stejneId->fItemId) == aFiltr.fTextVelky)
         podleId.push_back(stejneId->fPoradi);
-    if (!podleId.empty()) {
-        shody.insert(shody.end(), podleId.begin(), podleId.end());
-        std::sort(shody.begin(), shody.end());
-        shody.erase(std::unique(shody.begin(), shody.end()), shody.end());
-    }
+    if (podleId.empty())
+        return nalezene;
+    auto shody = std::make_shared<std::vector<int>>(*nalezene);
+    shody->insert(shody->end(), podleId.begin(), podleId.end());
+    std::sort(shody->begin(), shody->end());
+    shody->erase(std::unique(shody->begin(), shody->end()), shody->end());
     return shody;
 }
 
@@ -578,42 +591,55 @@ void tHeurekaProdukty::AplikujFiltr(const QString& aValue, tProduktyVybrane* aFi
     if (!aFilteredList)
         return;
     bool vse = false;
-    const std::vector<int> shody = Shody(RozeberFiltrProduktu(aValue), vse);
+    const std::shared_ptr<const std::vector<int>> shody = Shody(RozeberFiltrProduktu(aValue), vse);
     if (vse) {
         *aFilteredList = fIdy; // shared, nothing copied
         return;
     }
     tProduktyVybrane seznam;
-    seznam.reserve(qsizetype(shody.size()));
-    for (int i : shody)
+    seznam.reserve(qsizetype(shody->size()));
+    for (int i : *shody)
         seznam.append(fIdy[i]);
     *aFilteredList = std::move(seznam);
 }
 
 const std::vector<char>& tHeurekaProdukty::BezPasu(const tProduktyVlastnosti& aVlastnosti,
                                                    const tKategorie& aKategorie) {
-    if (fBezPasuVlastnosti == &aVlastnosti && fBezPasuVerzeVlastnosti == aVlastnosti.Verze().Cislo() &&
-        fBezPasuKategorie == &aKategorie && fBezPasuVerzeKategorie == aKategorie.Verze().Cislo() &&
-        fBezPasu.size() == fPoradi.size())
+    auto rozhodni = [&](const tProduktVlastnosti* aZaznam, const tHeurekaProdukt& aProdukt) {
+        fBezPasu[size_t(aProdukt.fPoradi)] = VyhodnotPasPodleKategorie(aZaznam, [&] {
+                                                 return fBezPasuKategorii[size_t(aProdukt.fKategorie)] != 0;
+                                             }).fBezPasu;
+    };
+    const bool stejne = fBezPasuVlastnosti == &aVlastnosti && fBezPasuKategorie == &aKategorie &&
+                        fBezPasuVerzeKategorie == aKategorie.Verze().Cislo() &&
+                        fBezPasu.size() == fPoradi.size();
+    std::vector<QString> zmeny;
+    if (stejne && aVlastnosti.ZmenyOd(fBezPasuVerzeVlastnosti, zmeny)) {
+        // The same records but for a few written since (often none): only those are decided anew.
+        for (const QString& id : zmeny)
+            if (const tHeurekaProdukt* p = Najdi(id))
+                rozhodni(aVlastnosti.DejVlastnosti(id), *p);
+        fBezPasuVerzeVlastnosti = aVlastnosti.Verze().Cislo();
+        fBezPasuRozhodnuti += !zmeny.empty();
         return fBezPasu;
+    }
     // Without a record the decision is the category's, and categories are few; the records
     // are usually far fewer than the products.
-    std::vector<char> kategorieBezPasu(fKategorieTexty.size());
+    fBezPasuKategorii.assign(fKategorieTexty.size(), 0);
     for (size_t k = 0; k < fKategorieTexty.size(); ++k)
-        kategorieBezPasu[k] = aKategorie.ObsahujeKategorii(fKategorieTexty[k]);
+        fBezPasuKategorii[k] = aKategorie.ObsahujeKategorii(fKategorieTexty[k]);
     fBezPasu.resize(fPoradi.size());
     for (size_t i = 0; i < fPoradi.size(); ++i)
-        fBezPasu[i] = kategorieBezPasu[size_t(fKategorie[i])];
+        fBezPasu[i] = fBezPasuKategorii[size_t(fKategorie[i])];
     aVlastnosti.ProKazde([&](const tProduktVlastnosti& v) {
         if (const tHeurekaProdukt* p = Najdi(v.ProduktId()))
-            fBezPasu[size_t(p->fPoradi)] = VyhodnotPasPodleKategorie(&v, [&] {
-                                               return kategorieBezPasu[size_t(p->fKategorie)] != 0;
-                                           }).fBezPasu;
+            rozhodni(&v, *p);
     });
     fBezPasuVlastnosti = &aVlastnosti;
     fBezPasuVerzeVlastnosti = aVlastnosti.Verze().Cislo();
     fBezPasuKategorie = &aKategorie;
     fBezPasuVerzeKategorie = aKategorie.Verze().Cislo();
+    ++fBezPasuRozhodnuti;
     return fBezPasu;
 }
 
@@ -623,9 +649,16 @@ void tHeurekaProdukty::AplikujFiltrSPasy(const QString& aValue, tProduktyVybrane
     if (!aFilteredList)
         return;
     bool vse = false;
-    const std::vector<int> shody = Shody(RozeberFiltrProduktu(aValue), vse);
+    const std::shared_ptr<const std::vector<int>> shody = Shody(RozeberFiltrProduktu(aValue), vse);
     const std::vector<char>& bezPasu = BezPasu(aVlastnosti, aKategorie);
+    // Every product that passes the passport filter: the same list until a decision changes.
+    tVsePasy& vsePasy = fVsePasy[aSPasem ? 1 : 0];
+    if (vse && vsePasy.fRozhodnuti == fBezPasuRozhodnuti) {
+        *aFilteredList = vsePasy.fSeznam;
+        return;
+    }
     tProduktyVybrane seznam;
+    seznam.reserve(qsizetype(vse ? fPoradi.size() : shody->size()));
     auto pridej = [&](size_t i) {
         if ((bezPasu[i] != 0) != aSPasem)
             seznam.append(fIdy[qsizetype(i)]);
@@ -634,9 +667,11 @@ void tHeurekaProdukty::AplikujFiltrSPasy(const QString& aValue, tProduktyVybrane
         for (size_t i = 0; i < fPoradi.size(); ++i)
             pridej(i);
     } else {
-        for (int i : shody)
+        for (int i : *shody)
             pridej(size_t(i));
     }
+    if (vse)
+        vsePasy = {seznam, fBezPasuRozhodnuti};
     *aFilteredList = std::move(seznam);
 }
 

@@ -120,7 +120,7 @@ private:
     void PripravZobrazeni();
     // Positions (in display order) of the products that pass the filter; aVse is set instead
     // when every product does.
-    std::vector<int> Shody(const tFiltrProduktu& aFiltr, bool& aVse);
+    std::shared_ptr<const std::vector<int>> Shody(const tFiltrProduktu& aFiltr, bool& aVse);
     std::shared_ptr<const std::vector<int>> HledejText(const QByteArray& aText);
     const std::vector<char>& BezPasu(const tProduktyVlastnosti& aVlastnosti, const tKategorie& aKategorie);
 
@@ -141,9 +141,16 @@ private:
     // two texts.
     QByteArray fHledanyText;
     std::vector<qsizetype> fZacatky; // start of each product's texts, and the end
-    // Per product, a bit for every ASCII byte value (modulo 64) its texts hold: a product
-    // lacking a byte of the filter text cannot match and its texts are not searched.
-    std::vector<std::uint64_t> fZnaky;
+    // Per product, a bit for every ASCII byte value its texts hold: a product lacking a byte
+    // of the filter text cannot match and its texts are not searched; for a filter of one
+    // ASCII character the bit is the answer.
+    struct tZnaky {
+        std::uint64_t fDolni = 0, fHorni = 0; // bytes 0-63, 64-127
+        bool Obsahuje(const tZnaky& aJine) const {
+            return (fDolni & aJine.fDolni) == aJine.fDolni && (fHorni & aJine.fHorni) == aJine.fHorni;
+        }
+    };
+    std::vector<tZnaky> fZnaky;
     // Categories are few: each is kept once, upper-cased and searched once per filter.
     struct tHashUtf8 {
         using is_transparent = void;
@@ -171,8 +178,17 @@ private:
     // The passport decision per product in display order (1: needs none), for the records and
     // categories of these versions.
     std::vector<char> fBezPasu;
+    std::vector<char> fBezPasuKategorii; // per category
     const void* fBezPasuVlastnosti = nullptr;
     std::uint64_t fBezPasuVerzeVlastnosti = 0;
     const void* fBezPasuKategorie = nullptr;
     std::uint64_t fBezPasuVerzeKategorie = 0;
+    std::uint64_t fBezPasuRozhodnuti = 1; // counts the changes of fBezPasu
+    // The whole catalogue through the passport filter (needing none, needing one) and the
+    // state of the decisions it was made from.
+    struct tVsePasy {
+        tProduktyVybrane fSeznam;
+        std::uint64_t fRozhodnuti = 0;
+    };
+    tVsePasy fVsePasy[2];
 };

@@ -101,12 +101,37 @@ void tProduktyVlastnosti::ZapisVlastnosti(const QString& aProduktId, const QStri
     v.NastavKodVysledovatelnosti(aKodVysledovatelnosti);
     v.NastavSkodliveOrganismy(aSkodliveOrganismy);
     v.NastavPas(aPas);
+    const std::uint64_t pred = fVerze.Cislo();
     Uloz(std::move(v));
+    constexpr size_t kPamatovanych = 256;
+    if (fZmeny.size() == kPamatovanych)
+        fZmeny.pop_front();
+    fZmeny.push_back({pred, fVerze.Cislo(), aProduktId});
+}
+
+bool tProduktyVlastnosti::ZmenyOd(std::uint64_t aVerze, std::vector<QString>& aIds) const {
+    aIds.clear();
+    if (aVerze == fVerze.Cislo())
+        return true;
+    // The writes since then must follow one another up to the present version.
+    if (fZmeny.empty() || fZmeny.back().fPo != fVerze.Cislo())
+        return false;
+    for (size_t i = fZmeny.size(); i-- > 0;) {
+        if (i + 1 < fZmeny.size() && fZmeny[i].fPo != fZmeny[i + 1].fPred)
+            return false;
+        if (fZmeny[i].fPred == aVerze) {
+            for (size_t j = i; j < fZmeny.size(); ++j)
+                aIds.push_back(fZmeny[j].fId);
+            return true;
+        }
+    }
+    return false;
 }
 
 void tProduktyVlastnosti::Vyprazdni() {
     fVlastnosti.clear();
     fNeprectenySoubor.clear();
+    fZmeny.clear();
     fVerze.Zmena();
 }
 
@@ -160,6 +185,7 @@ void tProduktyVlastnosti::UlozDoSouboru(const QString& aSoubor) {
     if (doplnit) {
         fVlastnosti.merge(zeSouboru);
         fNeprectenySoubor.clear();
+        fZmeny.clear();
         fVerze.Zmena();
     }
 }

@@ -8,6 +8,8 @@
 #include <QHashFunctions> // std::hash<QString>
 #include <QString>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -91,11 +93,20 @@ public:
     void Vyprazdni();
     // Changes with every change of the records.
     const tVerzeObsahu& Verze() const { return fVerze; }
+    // The ids whose records ZapisVlastnosti wrote since the store had version aVerze, oldest
+    // first, so that a cache can follow a few edits without going through every record;
+    // false when the store cannot tell (it was loaded or emptied since, or long ago).
+    bool ZmenyOd(std::uint64_t aVerze, std::vector<QString>& aIds) const;
 
 private:
     void Uloz(tProduktVlastnosti aVlastnosti);
 
+    struct tZmena {
+        std::uint64_t fPred, fPo; // versions before and after
+        QString fId;
+    };
     std::unordered_map<QString, tProduktVlastnosti> fVlastnosti;
     tVerzeObsahu fVerze;
+    std::deque<tZmena> fZmeny; // the last few single writes
     QString fNeprectenySoubor; // the file whose load failed, until it is read or written
 };

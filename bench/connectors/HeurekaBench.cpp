@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -42,6 +44,7 @@ struct tKatalog {
         tProduktyVybrane vse;
         fProdukty.AplikujFiltr(QString(), &vse);
         fVlastnosti = BenchData::VytvorVlastnosti(vse);
+        fIdy = vse;
         fKategorie = BenchData::VytvorKategorieBezPasu();
         // The baseline's texts: full name and scientific name of every product, case-folded once.
         fNazvy.reserve(size_t(vse.size()));
@@ -55,6 +58,7 @@ struct tKatalog {
     tProduktyVlastnosti fVlastnosti;
     tKategorie fKategorie;
     std::vector<QString> fNazvy;
+    tProduktyVybrane fIdy;
 };
 
 tKatalog& Katalog(int aPocet) {
@@ -179,26 +183,37 @@ struct tCasyKlaves {
         fNejlepsi[aKlavesa] = std::min(fNejlepsi[aKlavesa], ms);
     }
     void Zapis(benchmark::State& state) const {
+        if (qEnvironmentVariableIsSet("FYTO_KLAVESY"))
+            for (int i = 0; i < kPocetKlaves; ++i)
+                std::fprintf(stderr, "  '%s' %.2f ms\n", kKlavesy[i], fNejlepsi[i]);
         state.counters["nejhorsi_klavesa_ms"] = *std::max_element(std::begin(fNejlepsi), std::end(fNejlepsi));
         state.counters["prvni_klavesa_ms"] = fNejlepsi[0];
     }
 };
 
-// One keystroke as the main window filters: the catalogue's filter, then (when the check box
-// is not in its third state) the passport decision for every listed product.
+// One keystroke as the main window filters (AplikujFiltryProduktu): the catalogue's filter, and
+// with the check box not in its third state the passport decision of the listed products.
+// Before each round one product's passport record changes, as after an edit in the properties
+// dialog, so the first keystroke of a round also pays for deciding anew.
 void BM_Filtr_Klavesy(benchmark::State& state) {
     const int pocet = Bench::Velikost(int(state.range(0)));
-    const int pas = int(state.range(1)); // 0 the check box in its third state, 1 checked
+    std::optional<bool> sPasem;
+    if (state.range(1))
+        sPasem = true; // checked: the products that need a passport
     tKatalog& k = Katalog(pocet);
     tProduktyVybrane vyber;
     tCasyKlaves casy;
     qsizetype nalezeno = 0;
+    int kolo = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const QString upraveny = k.fIdy[(kolo++ * 7919) % k.fIdy.size()];
+        k.fVlastnosti.ZapisVlastnosti(upraveny, "CZ", "", "", kolo % 2 ? ppAno : ppNe);
+        state.ResumeTiming();
         for (int i = 0; i < kPocetKlaves; ++i) {
             casy.Zmer(i, [&] {
-                k.fProdukty.AplikujFiltr(QString::fromUtf8(kKlavesy[i]), &vyber);
-                if (pas)
-                    FiltrujPodlePasu(vyber, k.fProdukty, k.fVlastnosti, k.fKategorie, true);
+                AplikujFiltryProduktu(k.fProdukty, QString::fromUtf8(kKlavesy[i]), sPasem, k.fVlastnosti,
+                                      k.fKategorie, vyber);
             });
             if (i == 0)
                 nalezeno = vyber.size();

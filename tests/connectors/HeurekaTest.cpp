@@ -1,6 +1,7 @@
 #include "connectors/HeurekaUtil.h"
 #include "core/Chyba.h"
 #include "core/Lokalizace.h"
+#include "passport/PasyUtil.h"
 #include "passport/ProduktyUtil.h"
 #include "support/http/TestDataDir.h"
 #include "support/http/TestHttpServer.h"
@@ -470,6 +471,66 @@ TEST(HeurekaProdukty, SortListGivesTheDisplayOrder) {
     tProduktyVybrane seznam{"15", "neznámé", "101", "H1", "AB-7"};
     katalog.SortList(seznam);
     EXPECT_EQ(seznam, (QStringList{"neznámé", "H1", "AB-7", "101", "15"}));
+}
+
+// The catalogue's own passport filter keeps the decision of every product between keystrokes;
+// after every kind of change it must still list what the decision product by product lists.
+TEST(HeurekaProdukty, PassportFilterFollowsEveryChange) {
+    tTestDataDir data;
+    tHeurekaProdukty katalog(kLatinskyNazev);
+    ASSERT_EQ(Nacti(katalog, data, "<SHOP>" + Polozky(kHeureka) + Polozky(kExport) + "</SHOP>"), QString());
+    tProduktyVlastnosti vlastnosti;
+    tKategorie kategorie;
+    kategorie.Pridej("Byliny");
+    vlastnosti.ZapisVlastnosti("101", "CZ", "", "", ppNe);
+    vlastnosti.ZapisVlastnosti("15", "CZ", "", "ERWIAM", ppAno); // in a category without passports
+    vlastnosti.ZapisVlastnosti("LEV-1", "NL", "", "", ppPodleKategorie);
+    vlastnosti.ZapisVlastnosti("neni-v-katalogu", "CZ", "", "", ppNe);
+
+    auto porovnej = [&](const char* aKrok, const tProduktyVlastnosti& aVlastnosti) {
+        for (const char* f : {"", "l", "la", "ab-7", "#15", "15", "byliny", "xyz"})
+            for (bool sPasem : {true, false}) {
+                tProduktyVybrane rychle, obecne;
+                katalog.AplikujFiltrSPasy(QString::fromUtf8(f), &rychle, aVlastnosti, kategorie, sPasem);
+                katalog.AplikujFiltr(QString::fromUtf8(f), &obecne);
+                FiltrujPodlePasu(obecne, katalog, aVlastnosti, kategorie, sPasem);
+                EXPECT_EQ(rychle, obecne) << aKrok << " \"" << f << "\" " << sPasem;
+            }
+    };
+    porovnej("start", vlastnosti);
+    {
+        tProduktyVybrane s;
+        katalog.AplikujFiltrSPasy("", &s, vlastnosti, kategorie, true);
+        EXPECT_FALSE(s.contains("101"));  // never a passport
+        EXPECT_TRUE(s.contains("15"));    // always, its category notwithstanding
+        EXPECT_FALSE(s.contains("ab-7")); // by its category
+    }
+    vlastnosti.ZapisVlastnosti("AB-7", "", "", "", ppNe);
+    porovnej("one edit", vlastnosti);
+    vlastnosti.ZapisVlastnosti("101", "CZ", "", "", ppPodleKategorie);
+    vlastnosti.ZapisVlastnosti("ab-7", "CZ", "", "", ppAno);
+    porovnej("two more edits", vlastnosti);
+    kategorie.Pridej("Trvalky");
+    porovnej("a new category", vlastnosti);
+    tProduktyVlastnosti jine;
+    jine.ZapisVlastnosti("H1", "", "", "", ppNe);
+    porovnej("another store", jine);
+    porovnej("the first store again", vlastnosti);
+    vlastnosti.Vyprazdni();
+    porovnej("emptied", vlastnosti);
+    for (int i = 0; i < 300; ++i) // more edits than the store remembers one by one
+        vlastnosti.ZapisVlastnosti(i % 2 ? "101" : "150", "", "", "", i % 3 ? ppNe : ppAno);
+    porovnej("many edits", vlastnosti);
+
+    // The main window's way: the same as the two steps, and the text filter alone without the check box.
+    for (std::optional<bool> sPasem : {std::optional<bool>(), std::optional<bool>(true)}) {
+        tProduktyVybrane okno, kroky;
+        AplikujFiltryProduktu(katalog, "a", sPasem, vlastnosti, kategorie, okno);
+        katalog.AplikujFiltr("a", &kroky);
+        if (sPasem)
+            FiltrujPodlePasu(kroky, katalog, vlastnosti, kategorie, *sPasem);
+        EXPECT_EQ(okno, kroky);
+    }
 }
 
 TEST(HeurekaProdukty, GridCells) {

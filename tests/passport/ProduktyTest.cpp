@@ -260,3 +260,29 @@ TEST(ProduktyVlastnosti, SaveAfterAFailedLoadKeepsTheFilesRecords) {
 }
 
 } // namespace
+
+TEST(ProduktyVlastnosti, TellsTheRecordsWrittenSinceAVersion) {
+    tProduktyVlastnosti v;
+    const auto zacatek = v.Verze().Cislo();
+    v.ZapisVlastnosti("1", "CZ", "", "", ppAno);
+    const auto poPrvnim = v.Verze().Cislo();
+    v.ZapisVlastnosti("2", "CZ", "", "", ppNe);
+    v.ZapisVlastnosti("1", "NL", "", "", ppAno);
+    std::vector<QString> ids;
+    EXPECT_TRUE(v.ZmenyOd(zacatek, ids));
+    EXPECT_EQ(ids, (std::vector<QString>{"1", "2", "1"}));
+    EXPECT_TRUE(v.ZmenyOd(poPrvnim, ids));
+    EXPECT_EQ(ids, (std::vector<QString>{"2", "1"}));
+    EXPECT_TRUE(v.ZmenyOd(v.Verze().Cislo(), ids));
+    EXPECT_TRUE(ids.empty());
+    EXPECT_FALSE(v.ZmenyOd(12345678, ids)) << "a version the store never had";
+
+    // After emptying (or loading) the store cannot tell what changed.
+    const auto predVyprazdnenim = v.Verze().Cislo();
+    v.Vyprazdni();
+    EXPECT_FALSE(v.ZmenyOd(predVyprazdnenim, ids));
+    // A copy is another content.
+    tProduktyVlastnosti kopie = v;
+    EXPECT_NE(kopie.Verze().Cislo(), v.Verze().Cislo());
+    EXPECT_FALSE(kopie.ZmenyOd(v.Verze().Cislo(), ids));
+}
