@@ -10,6 +10,7 @@
 // display order, and (on first use) the passport decision of every product.
 
 #include "passport/PasyUtil.h"
+#include "passport/VyberProduktu.h"
 #include "shop/UNI.h"
 
 #include <QByteArray>

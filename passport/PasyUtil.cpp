@@ -32,20 +32,6 @@ void FiltrujPodlePasu(tProduktyVybrane& aSeznam, IProdukty& aProdukty, const tPr
     aSeznam = std::move(zbyle);
 }
 
-void AplikujFiltryProduktu(IProdukty& aProdukty, const QString& aText, std::optional<bool> aSPasem,
-                           const tProduktyVlastnosti& aVlastnosti, const tKategorie& aKategorie,
-                           tProduktyVybrane& aSeznam) {
-    if (aSPasem) {
-        if (auto* katalog = dynamic_cast<IProduktyFiltrPasu*>(&aProdukty)) {
-            katalog->AplikujFiltrSPasy(aText, &aSeznam, aVlastnosti, aKategorie, *aSPasem);
-            return;
-        }
-    }
-    aProdukty.AplikujFiltr(aText, &aSeznam);
-    if (aSPasem)
-        FiltrujPodlePasu(aSeznam, aProdukty, aVlastnosti, aKategorie, *aSPasem);
-}
-
 QString DejRod(const QString& aNazev) {
     QString nazev = OrizniText(aNazev);
     qsizetype mezera = nazev.indexOf(u' ');

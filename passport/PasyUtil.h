@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 class IObjednavka;
@@ -59,24 +58,6 @@ void VyhodnotPas(const tProduktVlastnosti* aVlastnosti, const IProdukt* aProdukt
 // (looked up by id alone) needs a passport when aSPasem, or needs none when not.
 void FiltrujPodlePasu(tProduktyVybrane& aSeznam, IProdukty& aProdukty, const tProduktyVlastnosti& aVlastnosti,
                       const tKategorie& aKategorie, bool aSPasem);
-
-// A catalogue that runs the passport filter over its own display order. With half a million
-// products, deciding product by product through the shop interfaces takes seconds a keystroke;
-// the catalogue can keep the decision of every product until the records or categories change.
-class IProduktyFiltrPasu {
-public:
-    virtual ~IProduktyFiltrPasu() = default;
-    // What AplikujFiltr followed by FiltrujPodlePasu gives.
-    virtual void AplikujFiltrSPasy(const QString& aValue, tProduktyVybrane* aFilteredList,
-                                   const tProduktyVlastnosti& aVlastnosti, const tKategorie& aKategorie,
-                                   bool aSPasem) = 0;
-};
-
-// Both filters of the products grid: the catalogue's text filter (aText) and, when aSPasem has a
-// value, the passport filter; through the catalogue's own passport filter where it has one.
-void AplikujFiltryProduktu(IProdukty& aProdukty, const QString& aText, std::optional<bool> aSPasem,
-                           const tProduktyVlastnosti& aVlastnosti, const tKategorie& aKategorie,
-                           tProduktyVybrane& aSeznam);
 
 // The genus: the trimmed name up to its first space.
 QString DejRod(const QString& aNazev);

@@ -12,19 +12,18 @@ void VyberProdukty(IProdukty* aProdukty, const QString& aFiltr, tFiltrPasu aFilt
         aVybrane.clear();
         return;
     }
-    aProdukty->AplikujFiltr(OrizniText(aFiltr), &aVybrane);
-    if (aFiltrPasu == tFiltrPasu::Vse)
+    const QString text = OrizniText(aFiltr);
+    if (aFiltrPasu == tFiltrPasu::Vse) {
+        aProdukty->AplikujFiltr(text, &aVybrane);
         return;
-    // The decision runs for each listed product; the order of the rest is kept.
-    const bool sPasem = aFiltrPasu == tFiltrPasu::VyzadujePas;
-    tProduktyVybrane zbyle;
-    zbyle.reserve(aVybrane.size());
-    for (const QString& id : std::as_const(aVybrane)) {
-        const IProdukt* p = aProdukty->DejProduktIface(id, QString());
-        if (VyhodnotPas(aVlastnosti.DejVlastnosti(id), p, aKategorie).fBezPasu != sPasem)
-            zbyle.append(id);
     }
-    aVybrane = std::move(zbyle);
+    const bool sPasem = aFiltrPasu == tFiltrPasu::VyzadujePas;
+    if (auto* katalog = dynamic_cast<IProduktyFiltrPasu*>(aProdukty)) {
+        katalog->AplikujFiltrSPasy(text, &aVybrane, aVlastnosti, aKategorie, sPasem);
+        return;
+    }
+    aProdukty->AplikujFiltr(text, &aVybrane);
+    FiltrujPodlePasu(aVybrane, *aProdukty, aVlastnosti, aKategorie, sPasem);
 }
 
 QString SouborKategoriiBezPasu(const tConfig& aConfig) {

@@ -1,6 +1,6 @@
 #include "shop/ObjednavkyVybrane.h"
 
-#include "core/Lokalizace.h"
+#include "core/Kolace.h"
 #include "core/Text.h"
 #include "shop/UNI.h"
 
@@ -65,13 +65,10 @@ int PorovnejDatum(double a, double b) {
     return a < b ? -1 : 1;
 }
 
-int Znamenko(int a) {
-    return (a > 0) - (a < 0);
-}
-
 // What one entry sorts by, fetched once per sort rather than once per comparison.
 struct tKlic {
     QString fText;
+    int fRank = -1; // of the text in the collation order; -1 for the empty text
     double fDatum = 0;
     std::int32_t fId = -1;
 };
@@ -107,11 +104,25 @@ void tObjednavkyVybrane::SeradObjednavky(IObjednavky* aObjednavkyIface) {
             k.fDatum = o->DejDatumACasVytvoreni().Dny();
     }
 
-    const QCollator& collator = Lokalizace::Collator();
+    // Text keys by their rank in the collation order, worked out for all of them at once (far
+    // cheaper than collating two texts at every comparison). The collator's comparison puts
+    // the empty text before any other, also before one that collates equal to it.
+    if (druh == tDruhKlice::Text) {
+        std::vector<QStringView> texty;
+        std::vector<size_t> neprazdne;
+        for (size_t i = 0; i < klice.size(); ++i)
+            if (!klice[i].fText.isEmpty()) {
+                texty.push_back(klice[i].fText);
+                neprazdne.push_back(i);
+            }
+        const std::vector<int> ranky = Lokalizace::PoradiPodleKolace(texty);
+        for (size_t j = 0; j < neprazdne.size(); ++j)
+            klice[neprazdne[j]].fRank = ranky[j];
+    }
     auto porovnej = [&](const tKlic& a, const tKlic& b) {
         int r = 0;
         if (druh == tDruhKlice::Text)
-            r = Znamenko(collator.compare(a.fText, b.fText));
+            r = (a.fRank > b.fRank) - (a.fRank < b.fRank);
         else if (druh == tDruhKlice::Datum)
             r = PorovnejDatum(a.fDatum, b.fDatum);
         if (r == 0)

@@ -7,6 +7,7 @@
 #include "config/ConfigUtil.h"
 #include "connectors/HeurekaUtil.h"
 #include "passport/PasyUtil.h"
+#include "passport/VyberProduktu.h"
 
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
@@ -18,7 +19,6 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -191,15 +191,14 @@ struct tCasyKlaves {
     }
 };
 
-// One keystroke as the main window filters (AplikujFiltryProduktu): the catalogue's filter, and
+// One keystroke as the main window filters (VyberProdukty): the catalogue's filter, and
 // with the check box not in its third state the passport decision of the listed products.
 // Before each round one product's passport record changes, as after an edit in the properties
 // dialog, so the first keystroke of a round also pays for deciding anew.
 void BM_Filtr_Klavesy(benchmark::State& state) {
     const int pocet = Bench::Velikost(int(state.range(0)));
-    std::optional<bool> sPasem;
-    if (state.range(1))
-        sPasem = true; // checked: the products that need a passport
+    // Checked: the products that need a passport.
+    const tFiltrPasu filtrPasu = state.range(1) ? tFiltrPasu::VyzadujePas : tFiltrPasu::Vse;
     tKatalog& k = Katalog(pocet);
     tProduktyVybrane vyber;
     tCasyKlaves casy;
@@ -212,8 +211,8 @@ void BM_Filtr_Klavesy(benchmark::State& state) {
         state.ResumeTiming();
         for (int i = 0; i < kPocetKlaves; ++i) {
             casy.Zmer(i, [&] {
-                AplikujFiltryProduktu(k.fProdukty, QString::fromUtf8(kKlavesy[i]), sPasem, k.fVlastnosti,
-                                      k.fKategorie, vyber);
+                VyberProdukty(&k.fProdukty, QString::fromUtf8(kKlavesy[i]), filtrPasu, k.fVlastnosti,
+                              k.fKategorie, vyber);
             });
             if (i == 0)
                 nalezeno = vyber.size();

@@ -3,6 +3,7 @@
 #include "core/Lokalizace.h"
 #include "passport/PasyUtil.h"
 #include "passport/ProduktyUtil.h"
+#include "passport/VyberProduktu.h"
 #include "support/http/TestDataDir.h"
 #include "support/http/TestHttpServer.h"
 #include "support/http/TestProtokol.h"
@@ -522,13 +523,13 @@ TEST(HeurekaProdukty, PassportFilterFollowsEveryChange) {
         vlastnosti.ZapisVlastnosti(i % 2 ? "101" : "150", "", "", "", i % 3 ? ppNe : ppAno);
     porovnej("many edits", vlastnosti);
 
-    // The main window's way: the same as the two steps, and the text filter alone without the check box.
-    for (std::optional<bool> sPasem : {std::optional<bool>(), std::optional<bool>(true)}) {
+    // The grid's way: the same as the two steps, the text filter alone with the third state.
+    for (tFiltrPasu filtr : {tFiltrPasu::Vse, tFiltrPasu::VyzadujePas, tFiltrPasu::BezPasu}) {
         tProduktyVybrane okno, kroky;
-        AplikujFiltryProduktu(katalog, "a", sPasem, vlastnosti, kategorie, okno);
+        VyberProdukty(&katalog, " a ", filtr, vlastnosti, kategorie, okno);
         katalog.AplikujFiltr("a", &kroky);
-        if (sPasem)
-            FiltrujPodlePasu(kroky, katalog, vlastnosti, kategorie, *sPasem);
+        if (filtr != tFiltrPasu::Vse)
+            FiltrujPodlePasu(kroky, katalog, vlastnosti, kategorie, filtr == tFiltrPasu::VyzadujePas);
         EXPECT_EQ(okno, kroky);
     }
 }

@@ -1,11 +1,13 @@
 #include "shop/ObjednavkyVybrane.h"
 
+#include "core/Lokalizace.h"
 #include "support/StubEshop.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <random>
 
 namespace {
 
@@ -143,6 +145,36 @@ TEST(ObjednavkyVybrane, SortRules) {
         tObjednavkyVybrane v = Vyber(p.razeni, p.sestupne);
         tIds vysledek = Serad(v, &objednavky, {4, chybi, 9, 2, 6, 5, 8});
         EXPECT_EQ(vysledek, p.ocekavane) << p.proc << ": " << Popis(vysledek);
+    }
+}
+
+// Text keys are ranked all at once; the order must be the one of comparing the texts with the
+// collator pair by pair (which puts the empty text before one that merely collates equal to it).
+TEST(ObjednavkyVybrane, TextKeysSortAsTheCollatorComparesThem) {
+    static const char* const kKusy[] = {"",  "a", "Á",    "ch", "Ch", "h",  "č", "C",
+                                        " ", "-", "\x01", "ž",  "Z",  "10", "9"};
+    std::mt19937 g(3);
+    tStubObjednavky objednavky;
+    tIds ids;
+    for (int id = 1; id <= 2000; ++id) {
+        QString jmeno;
+        for (int k = int(g() % 4); k > 0; --k)
+            jmeno += QString::fromUtf8(kKusy[g() % std::size(kKusy)]);
+        objednavky.Pridej(id, jmeno);
+        ids.append(id);
+    }
+    std::shuffle(ids.begin(), ids.end(), g);
+    for (bool sestupne : {false, true}) {
+        tObjednavkyVybrane v = Vyber(orJmeno, sestupne);
+        tIds ocekavane = ids;
+        const int znamenko = sestupne ? -1 : 1;
+        std::stable_sort(ocekavane.begin(), ocekavane.end(), [&](int a, int b) {
+            const int r = Lokalizace::PorovnejText(objednavky.DejObjednavkaIface(a)->DejJmenoOdberatele(),
+                                                   objednavky.DejObjednavkaIface(b)->DejJmenoOdberatele());
+            const int s = r != 0 ? (r > 0) - (r < 0) : (a > b) - (a < b);
+            return s * znamenko < 0;
+        });
+        EXPECT_EQ(Serad(v, &objednavky, ids), ocekavane) << sestupne;
     }
 }
 
