@@ -199,7 +199,7 @@ private:
         p.fPismo = aPismo;
         p.fZarovnani = aZarovnani;
         p.fZalamovani = aZalamovani;
-        p.fRadky = RozlozText(aText, aPismo, p.fRamecek, aZarovnani, aZalamovani);
+        p.fRadky = RozlozText(aText, aPismo, p.fRamecek, aZarovnani, aZalamovani, &fMereni);
         Stranka().fPrvky.push_back(std::move(p));
     }
 
@@ -353,7 +353,7 @@ private:
             p.fPismo = kPismoBloku;
             p.fZarovnani = Qt::AlignRight;
             p.fZalamovani = tZalamovani::Zalamovat;
-            p.fRadky = RozlozText(p.fText, p.fPismo, p.fRamecek, p.fZarovnani, p.fZalamovani);
+            p.fRadky = RozlozText(p.fText, p.fPismo, p.fRamecek, p.fZarovnani, p.fZalamovani, &fMereni);
             stranka.fPrvky.push_back(std::move(p));
             stranka.fPasy.push_back({tDruhPasu::PatickaStranky, y, kPatickaStranky});
         }
@@ -364,6 +364,7 @@ private:
     QString fSouborVlajky;
     tDokumentReportu fDokument;
     int fY = 0;
+    tMereniTextu fMereni; // labels repeat their captions, codes and countries
 };
 
 } // namespace

@@ -84,23 +84,32 @@ QString OrizniNaSirku(const QString& aText, const QFont& aFont, double aSirkaJed
 
 } // namespace
 
-std::vector<tRadekTextu> RozlozText(const QString& aText, const tPismoReportu& aPismo, const QRectF& aRamecek,
-                                    Qt::Alignment aZarovnani, tZalamovani aZalamovani) {
-    std::vector<tRadekTextu> vysledek;
+const tMereniTextu::tText* tMereniTextu::Najdi(const QString& aKlic) const {
+    auto it = fTexty.constFind(aKlic);
+    return it == fTexty.constEnd() ? nullptr : &*it;
+}
+
+const tMereniTextu::tText& tMereniTextu::Uloz(const QString& aKlic, tText aText) {
+    return *fTexty.insert(aKlic, std::move(aText));
+}
+
+namespace {
+
+// The lines a box of the given size shows of a text, with their advances (millimetres).
+tMereniTextu::tText ZmerText(const QString& aText, const tPismoReportu& aPismo, QSizeF aVelikost,
+                             tZalamovani aZalamovani) {
+    tMereniTextu::tText vysledek;
+    std::vector<tMereniTextu::tRadek>& radky = vysledek.fRadky;
     QFont font = FontReportu(aPismo);
     QFontMetricsF fm(font);
-    const double ascent = fm.ascent() * kMmNaJednotku;
     const double vyskaRadku = (fm.ascent() + fm.descent()) * kMmNaJednotku;
     const double roztec = fm.lineSpacing() * kMmNaJednotku;
-    const double horni = aRamecek.top() + kOdsazeniYMm;
+    vysledek.fAscent = fm.ascent() * kMmNaJednotku;
+    vysledek.fRoztec = roztec;
 
-    auto pridej = [&](const QString& aRadek, int aIndex) {
+    auto pridej = [&](const QString& aRadek) {
         QString t = BezKoncovychMezer(aRadek);
-        if (t.isEmpty())
-            return;
-        double sirka = fm.horizontalAdvance(t) * kMmNaJednotku;
-        vysledek.push_back(
-            {QPointF(PocatekX(aRamecek, sirka, aZarovnani), horni + ascent + aIndex * roztec), t, sirka});
+        radky.push_back({t, t.isEmpty() ? 0.0 : fm.horizontalAdvance(t) * kMmNaJednotku});
     };
 
     if (aZalamovani == tZalamovani::JedenRadek) {
@@ -110,8 +119,8 @@ std::vector<tRadekTextu> RozlozText(const QString& aText, const tPismoReportu& a
                 prvni.truncate(i);
                 break;
             }
-        double doKraje = (aRamecek.width() - kOdsazeniXMm) / kMmNaJednotku;
-        pridej(OrizniNaSirku(prvni, font, doKraje), 0);
+        double doKraje = (aVelikost.width() - kOdsazeniXMm) / kMmNaJednotku;
+        pridej(OrizniNaSirku(prvni, font, doKraje));
         return vysledek;
     }
 
@@ -125,18 +134,56 @@ std::vector<tRadekTextu> RozlozText(const QString& aText, const tPismoReportu& a
     QTextOption volby;
     volby.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(volby);
-    const double sirka = std::max(0.0, aRamecek.width() - 2 * kOdsazeniXMm) / kMmNaJednotku;
+    const double sirka = std::max(0.0, aVelikost.width() - 2 * kOdsazeniXMm) / kMmNaJednotku;
     layout.beginLayout();
     for (int i = 0;; ++i) {
         QTextLine radek = layout.createLine();
         if (!radek.isValid())
             break;
         radek.setLineWidth(sirka);
-        bool vejdeSe = kOdsazeniYMm + i * roztec + vyskaRadku <= aRamecek.height() + 1e-9;
+        bool vejdeSe = kOdsazeniYMm + i * roztec + vyskaRadku <= aVelikost.height() + 1e-9;
         if (i > 0 && !vejdeSe)
             break;
-        pridej(text.mid(radek.textStart(), radek.textLength()), i);
+        pridej(text.mid(radek.textStart(), radek.textLength()));
     }
     layout.endLayout();
+    return vysledek;
+}
+
+} // namespace
+
+std::vector<tRadekTextu> RozlozText(const QString& aText, const tPismoReportu& aPismo, const QRectF& aRamecek,
+                                    Qt::Alignment aZarovnani, tZalamovani aZalamovani, tMereniTextu* aMereni) {
+    tMereniTextu::tText zmereno;
+    const tMereniTextu::tText* text = nullptr;
+    if (aMereni) {
+        // The height matters to wrapped texts only (how many lines fit).
+        const QString klic = QStringLiteral("%1|%2|%3|%4|%5|%6|")
+                                 .arg(aPismo.fRodina)
+                                 .arg(aPismo.fVelikost, 0, 'g', 17)
+                                 .arg(int(aPismo.fTucne))
+                                 .arg(aRamecek.width(), 0, 'g', 17)
+                                 .arg(aZalamovani == tZalamovani::Zalamovat ? aRamecek.height() : 0.0, 0, 'g', 17)
+                                 .arg(int(aZalamovani)) +
+                             aText;
+        text = aMereni->Najdi(klic);
+        if (!text)
+            text = &aMereni->Uloz(klic, ZmerText(aText, aPismo, aRamecek.size(), aZalamovani));
+    } else {
+        zmereno = ZmerText(aText, aPismo, aRamecek.size(), aZalamovani);
+        text = &zmereno;
+    }
+
+    // Placed in the box: the first baseline one ascent below the padding, then line by line.
+    const double horni = aRamecek.top() + kOdsazeniYMm;
+    std::vector<tRadekTextu> vysledek;
+    for (size_t i = 0; i < text->fRadky.size(); ++i) {
+        const tMereniTextu::tRadek& r = text->fRadky[i];
+        if (r.fText.isEmpty())
+            continue;
+        vysledek.push_back({QPointF(PocatekX(aRamecek, r.fSirka, aZarovnani),
+                                    horni + text->fAscent + double(i) * text->fRoztec),
+                            r.fText, r.fSirka});
+    }
     return vysledek;
 }

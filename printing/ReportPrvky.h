@@ -5,6 +5,7 @@
 // same pages, so what the layout says is what the paper shows.
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QLineF>
 #include <QPointF>
@@ -105,7 +106,29 @@ inline constexpr double kJednotekNaBod = 100.0;
 inline constexpr double kMmNaJednotku = 25.4 / 72.0 / kJednotekNaBod;
 QFont FontReportu(const tPismoReportu& aPismo);
 
+// The measured lines of texts laid out before (text, font, box size, wrapping), so a layout
+// that sets the same text in the same kind of box many times (a label's captions, countries,
+// codes) shapes it once. Positions are not kept: they follow from each box.
+class tMereniTextu {
+public:
+    struct tRadek {
+        QString fText;
+        double fSirka = 0; // millimetres
+    };
+    struct tText {
+        std::vector<tRadek> fRadky; // every line the box shows, also empty ones
+        double fAscent = 0, fRoztec = 0; // of the font, millimetres
+    };
+    const tText* Najdi(const QString& aKlic) const;
+    const tText& Uloz(const QString& aKlic, tText aText);
+
+private:
+    QHash<QString, tText> fTexty;
+};
+
 // Breaks a value into the lines a box shows and places them (left/right/centre alignment,
-// top of the box). Measures with FontReportu, the font the renderer paints with.
+// top of the box). Measures with FontReportu, the font the renderer paints with; aMereni (may
+// be none) keeps and reuses the measurements.
 std::vector<tRadekTextu> RozlozText(const QString& aText, const tPismoReportu& aPismo, const QRectF& aRamecek,
-                                    Qt::Alignment aZarovnani, tZalamovani aZalamovani);
+                                    Qt::Alignment aZarovnani, tZalamovani aZalamovani,
+                                    tMereniTextu* aMereni = nullptr);
