@@ -3,6 +3,7 @@
 #include "cli/Argumenty.h"
 #include "cli/JsonVystup.h"
 #include "config/ConfigUtil.h"
+#include "config/Tajemstvi.h"
 #include "connectors/MistniKopie.h"
 #include "core/Chyba.h"
 #include "core/Lokalizace.h"
@@ -99,12 +100,22 @@ QString SlozkaAplikace(const tZadaniCli& aZadani) {
     return info.absoluteFilePath();
 }
 
+// Notices of the credential store go to the protocol while the session lives.
+class tHlaseniUloziste {
+public:
+    explicit tHlaseniUloziste(tProtokolCli& aProtokol) { Tajemstvi::NastavHlaseni(aProtokol.Proc()); }
+    ~tHlaseniUloziste() { Tajemstvi::NastavHlaseni({}); }
+    tHlaseniUloziste(const tHlaseniUloziste&) = delete;
+    tHlaseniUloziste& operator=(const tHlaseniUloziste&) = delete;
+};
+
 // The app folder with its settings, the shop of the configured type and the passport facts,
 // as the window holds them.
 class tSezeni {
 public:
     explicit tSezeni(const tZadaniCli& aZadani)
-        : fConfig(SlozkaAplikace(aZadani)), fProtokol(aZadani.Ma(QStringLiteral("quiet"))) {
+        : fConfig(SlozkaAplikace(aZadani)), fProtokol(aZadani.Ma(QStringLiteral("quiet"))),
+          fHlaseniUloziste(fProtokol) {
         fConfig.NactiIniSoubor();
         tConfig::NastavGlobalni(&fConfig);
         tRegistrovanyEshopClass eshop = RegistrovaneEshopy().Najdi(fConfig.TypEshopu);
@@ -151,6 +162,7 @@ public:
 
     tConfig fConfig;
     tProtokolCli fProtokol;
+    tHlaseniUloziste fHlaseniUloziste;
     std::unique_ptr<tEshopObjekt> fProduktyObjekt;
     std::unique_ptr<tEshopObjekt> fObjednavkyObjekt;
     IProdukty* fProdukty = nullptr;

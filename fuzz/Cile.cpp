@@ -220,6 +220,38 @@ void DatumCasEshopu(const std::uint8_t* aData, std::size_t aVelikost) {
         Porucha("a written date-time reads back as another one");
 }
 
+// What must hold for any catalogue, whatever it was read from: the empty filter lists every
+// product, each is found by its id and can be shown in every column, the filter picks exactly the
+// products the shop's own match accepts (in display order), and sorting the display order
+// (aSerad may shuffle it first) gives it back.
+void ProverProdukty(IProdukty& aKatalog, qsizetype aPocet, const QString& aFiltr,
+                    const std::function<bool(const IProdukt&, const tFiltrProduktu&)>& aVyhovuje,
+                    const std::function<void(tProduktyVybrane&)>& aSerad) {
+    tProduktyVybrane vse, vybrane, ocekavane;
+    aKatalog.AplikujFiltr(QString(), &vse);
+    if (vse.size() != aPocet)
+        Porucha("the empty filter does not list every product");
+    tConfigSirkySloupcu sloupce;
+    aKatalog.DejSirkuSloupcu(sloupce);
+    const tFiltrProduktu rozebrany = RozeberFiltrProduktu(aFiltr);
+    for (const QString& id : std::as_const(vse)) {
+        const IProdukt* p = aKatalog.DejProduktIface(id, QString());
+        if (!p)
+            Porucha("a listed product is not found by its id");
+        if (aVyhovuje(*p, rozebrany))
+            ocekavane.append(id);
+        for (qsizetype sloupec = 0; sloupec < sloupce.size(); ++sloupec)
+            aKatalog.ZobrazeniVProduktech(int(sloupec), 1, id, nullptr, false, false);
+    }
+    aKatalog.AplikujFiltr(aFiltr, &vybrane);
+    if (vybrane != ocekavane)
+        Porucha("the filter and the product match disagree");
+    tProduktyVybrane serazene = vse;
+    aSerad(serazene);
+    if (serazene != vse)
+        Porucha("sorting does not give the display order");
+}
+
 // The product feed: the first line is a filter text. The prepared search of the catalogue must
 // pick exactly the products the plain product match picks, in display order.
 void FeedHeureka(const std::uint8_t* aData, std::size_t aVelikost) {
@@ -233,27 +265,15 @@ void FeedHeureka(const std::uint8_t* aData, std::size_t aVelikost) {
     } catch (const tChyba&) {
         // The products before the bad one stay and must behave like any others.
     }
-    tProduktyVybrane vse, vybrane;
-    katalog.AplikujFiltr(QString(), &vse);
-    if (vse.size() != katalog.Pocet())
-        Porucha("the empty filter does not list every product");
-    const tFiltrProduktu rozebrany = RozeberFiltrProduktu(filtr);
-    tProduktyVybrane ocekavane;
-    for (const QString& id : std::as_const(vse)) {
-        const tHeurekaProdukt* p = katalog.Produkt(id);
-        if (!p || katalog.DejProduktIface(id, QString()) != p)
-            Porucha("a listed product is not found by its id");
-        if (p->MeetsFilter(rozebrany))
-            ocekavane.append(id);
-    }
-    katalog.AplikujFiltr(filtr, &vybrane);
-    if (vybrane != ocekavane)
-        Porucha("the prepared search and the product match disagree");
-    tProduktyVybrane serazene = vse;
-    std::reverse(serazene.begin(), serazene.end());
-    katalog.SortList(serazene);
-    if (serazene != vse)
-        Porucha("sorting does not give the display order");
+    ProverProdukty(
+        katalog, katalog.Pocet(), filtr,
+        [](const IProdukt& p, const tFiltrProduktu& f) {
+            return static_cast<const tHeurekaProdukt&>(p).MeetsFilter(f);
+        },
+        [&](tProduktyVybrane& s) {
+            std::reverse(s.begin(), s.end());
+            katalog.SortList(s);
+        });
 }
 
 // What must hold for the orders of any shop, whatever they were read from: the empty filter
@@ -343,27 +363,12 @@ void ZaznamyJson(const std::uint8_t* aData, std::size_t aVelikost) {
         produkty.ReadDataFromJson(produktyJson ? *produktyJson : dokument, true);
     } catch (const tChyba&) {
     }
-    tProduktyVybrane vse, vybrane;
-    produkty.AplikujFiltr(QString(), &vse);
-    if (vse.size() != produkty.Pocet())
-        Porucha("the empty filter does not list every product");
-    const tFiltrProduktu rozebrany = RozeberFiltrProduktu(filtr);
-    qsizetype vyhovuje = 0;
-    for (const QString& id : std::as_const(vse)) {
-        const tJsonProdukt* p = produkty.DejProdukt(id);
-        if (!p || produkty.DejProduktIface(id, QString()) != p)
-            Porucha("a listed product is not found by its id");
-        vyhovuje += p->MeetsFilter(rozebrany);
-        for (int sloupec = 0; sloupec < tJsonProdukty::kPocetSloupcu; ++sloupec)
-            produkty.ZobrazeniVProduktech(sloupec, 1, id, nullptr, false, false);
-    }
-    produkty.AplikujFiltr(filtr, &vybrane);
-    if (vybrane.size() != vyhovuje)
-        Porucha("the filter and the product match disagree");
-    tProduktyVybrane serazene = vse;
-    produkty.SortList(serazene);
-    if (serazene != vse)
-        Porucha("sorting the display order changes it");
+    ProverProdukty(
+        produkty, produkty.Pocet(), filtr,
+        [](const IProdukt& p, const tFiltrProduktu& f) {
+            return static_cast<const tJsonProdukt&>(p).MeetsFilter(f);
+        },
+        [&](tProduktyVybrane& s) { produkty.SortList(s); });
 
     const nlohmann::json& objednavkyPole = objednavkyJson ? *objednavkyJson : dokument;
     tDemoEshopObjednavky objednavky;

@@ -166,6 +166,17 @@ TEST_F(Cli, DownloadsFillTheLocalCopiesWithTheWindowsProtocolLines) {
     EXPECT_FALSE(ticho.fChyby.contains("hotovo"));
 }
 
+TEST_F(Cli, SecretsKeptInConfigIniAreNamedOnceAndNeverShown) {
+    // An older Config.ini, on a system without a credential store (the tests have no session bus).
+    dir.Zapis("Config.ini", dir.Precti("Config.ini") + "ApiKey=tajny-klic-77\r\nPassword=tajne-heslo-77\r\n");
+    const tBeh b = Prikaz({"products"});
+    EXPECT_EQ(b.fKod, 0) << b.fChyby.toStdString();
+    EXPECT_EQ(b.fChyby.count(QStringLiteral("Systémové úložiště hesel není k dispozici")), 1)
+        << b.fChyby.toStdString();
+    for (const QString& vystup : {b.fVystup, b.fChyby})
+        EXPECT_FALSE(vystup.contains("tajny-klic-77") || vystup.contains("tajne-heslo-77"));
+}
+
 TEST_F(Cli, AFailedDownloadExitsWithOne) {
     // A shop whose feed is at a port nobody listens on: the connector logs only the start line.
     QTcpServer server;

@@ -41,6 +41,14 @@ QByteArray HodnotaVIni(const QByteArray& aIni, const QByteArray& aKlic) {
     return "<chybí>";
 }
 
+// Settings holding both secrets, saved as confirming the settings dialog saves them.
+void UlozSTajemstvimi(const tTestDir& aDir) {
+    tConfig c(aDir.Cesta());
+    c.ApiKey = kApiKey;
+    c.Password = kHeslo;
+    c.ZapisDoIniSouboru();
+}
+
 // Collects the store's notices for the test's lifetime.
 struct tHlaseni {
     QStringList fRadky;
@@ -174,10 +182,7 @@ TEST(SeSystemovymUlozistem, TheSmtpPasswordIsKeptInTheStoreOnceTheServerTookIt) 
 
 TEST(BezUloziste, SecretsStayInTheFileReadableByItsOwnerOnly) {
     tTestDir dir;
-    tConfig c(dir.Cesta());
-    c.ApiKey = kApiKey;
-    c.Password = kHeslo;
-    c.ZapisDoIniSouboru();
+    UlozSTajemstvimi(dir);
     EXPECT_FALSE(Tajemstvi::JeDostupne());
     const QByteArray ini = dir.Precti("Config.ini");
     EXPECT_EQ(HodnotaVIni(ini, "ApiKey"), kApiKey.toUtf8());
@@ -200,10 +205,7 @@ TEST(BezUloziste, SecretsStayInTheFileReadableByItsOwnerOnly) {
 TEST(BezUloziste, TheWindowSaysSoOnceAndNeverShowsASecret) {
     // Written before any window exists, as an older version or the settings dialog would.
     tTestDir dir;
-    tConfig c(dir.Cesta());
-    c.ApiKey = kApiKey;
-    c.Password = kHeslo;
-    c.ZapisDoIniSouboru();
+    UlozSTajemstvimi(dir);
 
     tTestoveOkno t(dir.Precti("Config.ini"));
     EXPECT_EQ(t.config.ApiKey, kApiKey);

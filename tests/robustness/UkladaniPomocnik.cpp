@@ -5,6 +5,7 @@
 // .B; then "pripraven" goes to stdout and the versions alternate until the process is killed.
 #include "config/ConfigUtil.h"
 #include "connectors/MistniKopie.h"
+#include "connectors/WebarealUtil.h"
 #include "passport/ProduktyUtil.h"
 #include "passport/TextUtil.h"
 #include "printing/ExportPasu.h"
@@ -74,6 +75,12 @@ std::vector<tDruh> Druhy() {
          [](const QString& s, char v) {
              UlozMistniKopii(s + "Data/Produkty.xml", Obsah(v, "<SHOP>"), true);
          }},
+        {"cache",
+         {"Data/Objednavky/Obj-17.json"},
+         [](const QString&, char v) {
+             const QByteArray data = Obsah(v, "{\"id\": 17, \"note\": \"");
+             tWebarealCacheObjednavek().ZapisNovouPolozku(17, &data);
+         }},
         {"pdf",
          {"Pasy/2025/obj-17.pdf"},
          [](const QString& s, char v) {
@@ -98,6 +105,8 @@ int main(int argc, char** argv) {
     }
     const QString slozka = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + '/';
     QDir().mkpath(slozka + "Data");
+    tConfig config(slozka); // the data folder of the savers that take their paths from the settings
+    tConfig::NastavGlobalni(&config);
     for (const tDruh& d : Druhy()) {
         if (qstrcmp(d.fNazev, argv[1]) != 0)
             continue;

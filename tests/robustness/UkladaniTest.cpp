@@ -16,8 +16,8 @@ struct tDruh {
     QStringList fSoubory;
 };
 
-// Five kinds, six kills each.
-constexpr int kPocetZabiti = 6;
+// Six kinds, five kills each.
+constexpr int kPocetZabiti = 5;
 
 TEST(Ukladani, AKilledSaveLeavesTheOldOrTheNewCompleteFile) {
     const tDruh druhy[] = {
@@ -25,6 +25,7 @@ TEST(Ukladani, AKilledSaveLeavesTheOldOrTheNewCompleteFile) {
         {"vlastnosti", {"Data/VlastnostiProduktu.txt"}},
         {"kategorie", {"Data/KategorieBezPasu.txt"}},
         {"kopie", {"Data/Produkty.xml", "Data/Produkty.bak"}},
+        {"cache", {"Data/Objednavky/Obj-17.json"}},
         {"pdf", {"Pasy/2025/obj-17.pdf"}},
     };
     Nahoda::Inicializuj(20250611);
