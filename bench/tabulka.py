@@ -6,6 +6,7 @@ Of repeated runs the fastest counts: the machine is shared, and only other work 
 run slower, never faster.
 """
 import json
+import re
 import sys
 
 
@@ -17,7 +18,7 @@ def nacti(soubory):
         for b in data.get("benchmarks", []):
             if b.get("run_type") == "aggregate" or b.get("error_occurred"):
                 continue
-            jmeno = b.get("run_name", b["name"]).replace("/real_time", "")
+            jmeno = re.sub(r"/(real_time|iterations:\d+)", "", b.get("run_name", b["name"]))
             behy.setdefault(jmeno, []).append(b)
     return behy
 
