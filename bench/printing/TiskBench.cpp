@@ -100,6 +100,25 @@ void BM_Pdf_Pasy(benchmark::State& state) {
     state.counters["pdf_kB"] = double(bajtu) / 1000;
 }
 
+// The parts of BM_Pdf_Pasy on their own: the passport list with the layout, and the PDF of
+// the prepared pages.
+void BM_Pdf_JenPriprava(benchmark::State& state) {
+    tData& d = Data();
+    for (auto _ : state) {
+        tReportPasu report;
+        tPasyDataset dataset;
+        d.Priprav(report, dataset);
+        benchmark::DoNotOptimize(report.Priprav().fStranky.size());
+    }
+}
+void BM_Pdf_JenVykresleni(benchmark::State& state) {
+    tData& d = Data();
+    for (auto _ : state) {
+        const QByteArray pdf = VytvorPdf(d.fDokument, VlastnostiPdfPasu(d.fObjednavka->fId, d.fConfig.FirmaJmeno));
+        benchmark::DoNotOptimize(pdf.data());
+    }
+}
+
 // Baseline: the prepared elements drawn straight onto a QPdfWriter, nothing else.
 void BM_Pdf_ZakladKresleni(benchmark::State& state) {
     tData& d = Data();
@@ -144,3 +163,5 @@ void BM_Pdf_ZakladKresleni(benchmark::State& state) {
 
 BENCHMARK(BM_Pdf_ZakladKresleni)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Pdf_Pasy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Pdf_JenPriprava)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Pdf_JenVykresleni)->Unit(benchmark::kMillisecond)->UseRealTime();
