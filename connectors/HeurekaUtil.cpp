@@ -5,6 +5,7 @@
 #include "connectors/XmlUtil2.h"
 #include "core/Chyba.h"
 #include "core/Lokalizace.h"
+#include "core/Soubezne.h"
 #include "core/Text.h"
 #include "passport/ProduktyUtil.h"
 
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <exception>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -171,16 +173,20 @@ void tHeurekaProdukt::ReadDataFromXml(pugi::xml_node aData, pugi::xml_node aVari
 }
 
 void tHeurekaProdukt::Nacti(const tPrvky& aPolozka, const tPrvky* aVarianta,
-                            const QByteArray& aParametrLatinskyNazev, tHeurekaProdukty* aKatalog) {
+                            const QByteArray& aParametrLatinskyNazev, tHeurekaProdukty* aKatalog,
+                            const char** aKategorieUtf8) {
     using P = tPrvky;
-    // A category of the catalogue's is kept once and given by its index.
+    // A category of the catalogue's is kept once and given by its index; read for a catalogue
+    // on another thread, its text waits in aKategorieUtf8 until the catalogue takes the product.
     auto kategorie = [&](const char* aUtf8) {
-        if (!aKatalog) {
+        if (aKategorieUtf8) {
+            *aKategorieUtf8 = aUtf8;
+        } else if (aKatalog) {
+            fKategorie = aKatalog->Kategorie(aUtf8);
+            fCategoryText = aKatalog->fKategorieTexty[size_t(fKategorie)];
+        } else {
             fCategoryText = P::Text(aUtf8);
-            return;
         }
-        fKategorie = aKatalog->Kategorie(aUtf8);
-        fCategoryText = aKatalog->fKategorieTexty[size_t(fKategorie)];
     };
     if (aPolozka.fDialektHeureka) {
         fItemId = aPolozka.Orizly(P::pItemId);
@@ -291,10 +297,11 @@ void tHeurekaProdukty::ReadDataFromXmlStream(QIODevice* aData) {
         return;
     std::exception_ptr chyba;
     {
-        pugi::xml_document dokument;
-        NactiXmlDokument(*aData, dokument);
+        // A big feed is parsed in parts side by side, cut after item end tags.
+        tXmlPoCastech dokument;
+        NactiXmlDokumentPoCastech(*aData, "</SHOPITEM>", dokument);
         try {
-            CtiDokument(dokument);
+            CtiDokument(dokument.Rodice());
         } catch (...) {
             chyba = std::current_exception();
         }
@@ -305,49 +312,93 @@ void tHeurekaProdukty::ReadDataFromXmlStream(QIODevice* aData) {
         std::rethrow_exception(chyba);
 }
 
-void tHeurekaProdukty::CtiDokument(pugi::xml_document& aDokument) {
-    pugi::xml_node koren = aDokument.document_element();
-    size_t polozek = 0;
-    for (pugi::xml_node polozka = koren.first_child(); polozka; polozka = polozka.next_sibling())
-        polozek += JeJmenoPrvku(polozka, "SHOPITEM");
-    fProdukty.reserve(polozek); // more only with variants
-    fPodleId.assign(std::bit_ceil(std::max<size_t>(16, polozek * 2)), {0, -1});
+namespace {
 
-    for (pugi::xml_node polozka = koren.first_child(), dalsi; polozka; polozka = dalsi) {
-        dalsi = polozka.next_sibling();
-        if (!JeJmenoPrvku(polozka, "SHOPITEM"))
-            continue;
-        {
-            const tHeurekaProdukt::tPrvky prvky(polozka);
-            auto nacti = [&](pugi::xml_node aVarianta) {
-                tHeurekaProdukt produkt;
-                try {
-                    if (aVarianta) {
-                        const tHeurekaProdukt::tPrvky varianta(aVarianta);
-                        produkt.Nacti(prvky, &varianta, fParametrLatinskyNazevUtf8, this);
-                    } else {
-                        produkt.Nacti(prvky, nullptr, fParametrLatinskyNazevUtf8, this);
+// The error of a product that could not be read or taken, naming it.
+tChyba ChybaProduktu(const std::exception& aChyba, const tHeurekaProdukt& aProdukt) {
+    return tChyba(QStringLiteral("Chyba při načítání produktu:\r\n%1\r\n\r\nID = %2, název = %3")
+                      .arg(TextChyby(aChyba), aProdukt.fItemId, aProdukt.fProduct));
+}
+
+} // namespace
+
+// The products of one part of the document, read on a thread of its own: everything but what
+// the catalogue shares (categories, ids), which it takes part by part in document order.
+struct tHeurekaProdukty::tCastCteni {
+    std::vector<tHeurekaProdukt> fProdukty;
+    std::vector<const char*> fKategorie; // per product, UTF-8 inside the document
+    std::exception_ptr fChyba;           // after the products read before it
+};
+
+void tHeurekaProdukty::CtiCast(pugi::xml_node aRodic, tCastCteni& aCast) const {
+    using P = tHeurekaProdukt::tPrvky;
+    try {
+        for (pugi::xml_node polozka = aRodic.first_child(), dalsi; polozka; polozka = dalsi) {
+            dalsi = polozka.next_sibling();
+            if (!JeJmenoPrvku(polozka, "SHOPITEM"))
+                continue;
+            {
+                const P prvky(polozka);
+                auto nacti = [&](pugi::xml_node aVarianta) {
+                    tHeurekaProdukt produkt;
+                    const char* kategorie = "";
+                    try {
+                        if (aVarianta) {
+                            const P varianta(aVarianta);
+                            produkt.Nacti(prvky, &varianta, fParametrLatinskyNazevUtf8, nullptr, &kategorie);
+                        } else {
+                            produkt.Nacti(prvky, nullptr, fParametrLatinskyNazevUtf8, nullptr, &kategorie);
+                        }
+                    } catch (const std::exception& e) {
+                        throw ChybaProduktu(e, produkt);
                     }
-                    PridejProdukt(std::move(produkt));
-                } catch (const std::exception& e) {
-                    throw tChyba(
-                        QStringLiteral("Chyba při načítání produktu:\r\n%1\r\n\r\nID = %2, název = %3")
-                            .arg(TextChyby(e), produkt.fItemId, produkt.fProduct));
+                    aCast.fProdukty.push_back(std::move(produkt));
+                    aCast.fKategorie.push_back(kategorie);
+                };
+                pugi::xml_node varianty = prvky[P::pVariants];
+                if (!varianty) {
+                    nacti(pugi::xml_node());
+                } else {
+                    for (pugi::xml_node varianta = varianty.first_child(); varianta;
+                         varianta = varianta.next_sibling())
+                        if (JeJmenoPrvku(varianta, "VARIANT"))
+                            nacti(varianta);
                 }
-            };
-            pugi::xml_node varianty = prvky[tHeurekaProdukt::tPrvky::pVariants];
-            if (!varianty) {
-                nacti(pugi::xml_node());
-            } else {
-                for (pugi::xml_node varianta = varianty.first_child(); varianta;
-                     varianta = varianta.next_sibling())
-                    if (JeJmenoPrvku(varianta, "VARIANT"))
-                        nacti(varianta);
+            }
+            // A read item gives its memory back at once: the products being built reuse it
+            // instead of adding to the tree's size.
+            aRodic.remove_child(polozka);
+        }
+    } catch (...) {
+        aCast.fChyba = std::current_exception();
+    }
+}
+
+void tHeurekaProdukty::CtiDokument(const std::vector<pugi::xml_node>& aRodice) {
+    // The parts side by side.
+    std::vector<tCastCteni> casti(aRodice.size());
+    SpustSoubezne(aRodice.size(), [&](size_t i) { CtiCast(aRodice[i], casti[i]); });
+
+    // The catalogue takes them in document order; the products before a bad one stay.
+    size_t produktu = 0;
+    for (const tCastCteni& c : casti)
+        produktu += c.fProdukty.size();
+    fProdukty.reserve(produktu);
+    fPodleId.assign(std::bit_ceil(std::max<size_t>(16, produktu * 2)), {0, -1});
+    for (tCastCteni& c : casti) {
+        for (size_t i = 0; i < c.fProdukty.size(); ++i) {
+            tHeurekaProdukt& produkt = c.fProdukty[i];
+            produkt.fKategorie = Kategorie(c.fKategorie[i]);
+            produkt.fCategoryText = fKategorieTexty[size_t(produkt.fKategorie)];
+            try {
+                PridejProdukt(std::move(produkt));
+            } catch (const std::exception& e) {
+                throw ChybaProduktu(e, produkt);
             }
         }
-        // A read item gives its memory back at once: the products being built reuse it
-        // instead of adding to the tree's size.
-        koren.remove_child(polozka);
+        c.fProdukty = {};
+        if (c.fChyba)
+            std::rethrow_exception(c.fChyba);
     }
 }
 
@@ -428,85 +479,114 @@ template <class Z> Z ZnakyTextu(std::string_view aText) {
 
 void tHeurekaProdukty::PripravZobrazeni() {
     const size_t pocet = fProdukty.size();
-    // The display order, once per load: by name in collation order, equal names in the
-    // order they were read.
-    {
-        std::vector<QStringView> nazvy;
-        nazvy.reserve(pocet);
-        for (const tHeurekaProdukt& p : fProdukty)
-            nazvy.push_back(p.fProductName);
-        const std::vector<int> ranky = Lokalizace::PoradiPodleKolace(nazvy);
-        std::vector<int> zacatky(pocet + 1, 0); // counting sort by rank keeps the reading order
-        for (int r : ranky)
-            ++zacatky[size_t(r) + 1];
-        std::partial_sum(zacatky.begin(), zacatky.end(), zacatky.begin());
-        fPoradi.assign(pocet, nullptr);
-        for (size_t i = 0; i < pocet; ++i)
-            fPoradi[size_t(zacatky[size_t(ranky[i])]++)] = &fProdukty[i];
-    }
-    // The ids made anew in display order (see fIdy); all of them before the old ones are
-    // freed, or each new one would take the place the old one just left.
-    fIdy.clear();
-    fIdy.reserve(qsizetype(pocet));
-    for (size_t i = 0; i < pocet; ++i) {
-        tHeurekaProdukt* p = fPoradi[i];
-        p->fPoradi = int(i);
-        fIdy.append(QString(p->fItemId.constData(), p->fItemId.size()));
-    }
-    for (size_t i = 0; i < pocet; ++i)
-        fPoradi[i]->fItemId = fIdy[qsizetype(i)];
+    // The display order (by name in collation order, equal names in the order they were read)
+    // and the ids in it are made on a thread of its own while the search texts are made here
+    // from the other fields. Both use the locale's state, whose collator is made before they part.
+    Lokalizace::Collator();
+    std::exception_ptr chybaRazeni;
+    auto seradit = [&] {
+        try {
+            std::vector<QStringView> nazvy;
+            nazvy.reserve(pocet);
+            for (const tHeurekaProdukt& p : fProdukty)
+                nazvy.push_back(p.fProductName);
+            const std::vector<int> ranky = Lokalizace::PoradiPodleKolace(nazvy);
+            std::vector<int> zacatky(pocet + 1, 0); // counting sort by rank keeps the reading order
+            for (int r : ranky)
+                ++zacatky[size_t(r) + 1];
+            std::partial_sum(zacatky.begin(), zacatky.end(), zacatky.begin());
+            fPoradi.assign(pocet, nullptr);
+            for (size_t i = 0; i < pocet; ++i)
+                fPoradi[size_t(zacatky[size_t(ranky[i])]++)] = &fProdukty[i];
+            // The ids copied in display order (see fIdy).
+            fIdy.clear();
+            fIdy.reserve(qsizetype(pocet));
+            for (size_t i = 0; i < pocet; ++i) {
+                tHeurekaProdukt* p = fPoradi[i];
+                p->fPoradi = int(i);
+                fIdy.append(QString(p->fItemId.constData(), p->fItemId.size()));
+            }
+        } catch (...) {
+            chybaRazeni = std::current_exception();
+        }
+    };
+    // What the filter searches, upper-cased once, in the order read: one upper-casing of the id
+    // and the texts joined, whose zero separators stay as they are.
+    QByteArray hledany;
+    std::vector<qsizetype> zacatky{0};
+    zacatky.reserve(pocet + 1);
+    std::vector<tZnaky> znaky;
+    znaky.reserve(pocet);
+    std::vector<std::pair<QString, size_t>> idVelkaOdlisna; // upper-cased id, product read
+    const QChar nula(0);
+    auto hledat = [&] {
+        QString texty;
+        for (size_t i = 0; i < pocet; ++i) {
+            const tHeurekaProdukt& p = fProdukty[i];
+            texty.resize(0); // keeps its memory
+            texty += p.fItemId;
+            texty += nula;
+            texty += p.fProduct;
+            texty += nula;
+            const bool nazev =
+                p.fProductName.constData() != p.fProduct.constData() && p.fProductName != p.fProduct;
+            if (nazev) {
+                texty += p.fProductName;
+                texty += nula;
+            }
+            if (!p.fLatinskyNazev.isEmpty()) {
+                texty += p.fLatinskyNazev;
+                texty += nula;
+            }
+            // Upper case may change lengths (ß is SS), never the zero separators.
+            QString velke = Lokalizace::NaVelka(texty);
+            const qsizetype konecId = velke.indexOf(nula);
+            if (QStringView(velke).left(konecId) != p.fItemId)
+                idVelkaOdlisna.emplace_back(velke.left(konecId), i);
+            if (nazev) {
+                // A name the full name holds finds nothing the full name does not.
+                const qsizetype konecPlneho = velke.indexOf(nula, konecId + 1);
+                const qsizetype konecNazvu = velke.indexOf(nula, konecPlneho + 1);
+                const QStringView plny = QStringView(velke).mid(konecId + 1, konecPlneho - konecId - 1);
+                if (plny.contains(QStringView(velke).mid(konecPlneho + 1, konecNazvu - konecPlneho - 1)))
+                    velke.remove(konecPlneho + 1, konecNazvu - konecPlneho);
+            }
+            const qsizetype od = hledany.size();
+            hledany += QStringView(velke).mid(konecId + 1).toUtf8();
+            zacatky.push_back(hledany.size());
+            znaky.push_back(ZnakyTextu<tZnaky>(Pohled(hledany, od)));
+        }
+        fKategorieVelke.clear();
+        for (const QString& k : fKategorieTexty)
+            fKategorieVelke.push_back(Lokalizace::NaVelka(k).toUtf8());
+        fKategorieUtf8.clear();
+    };
+    // Upper-casing here, the order on another thread; an error of the first is thrown after both.
+    SpustSoubezne(2, [&](size_t i) { i ? seradit() : hledat(); });
+    if (chybaRazeni)
+        std::rethrow_exception(chybaRazeni);
+    fIdVelkaOdlisna.reserve(qsizetype(idVelkaOdlisna.size()));
+    for (auto& [velke, cteni] : idVelkaOdlisna)
+        fIdVelkaOdlisna.insert(std::move(velke), fProdukty[cteni].fPoradi);
 
-    // The texts the filter searches, upper-cased once, in display order: one upper-casing
-    // of the id and the texts joined, whose zero separators stay as they are.
-    fHledanyText.clear();
+    // The search texts in display order.
+    fHledanyText = QByteArray(hledany.size(), Qt::Uninitialized);
     fZacatky.assign(1, 0);
     fZacatky.reserve(pocet + 1);
     fZnaky.clear();
     fZnaky.reserve(pocet);
     fKategorie.clear();
     fKategorie.reserve(pocet);
-    const QChar nula(0);
-    QString texty;
+    char* cil = fHledanyText.data();
     for (const tHeurekaProdukt* p : fPoradi) {
-        texty.resize(0); // keeps its memory
-        texty += p->fItemId;
-        texty += nula;
-        texty += p->fProduct;
-        texty += nula;
-        const bool nazev =
-            p->fProductName.constData() != p->fProduct.constData() && p->fProductName != p->fProduct;
-        if (nazev) {
-            texty += p->fProductName;
-            texty += nula;
-        }
-        if (!p->fLatinskyNazev.isEmpty()) {
-            texty += p->fLatinskyNazev;
-            texty += nula;
-        }
-        // Upper case may change lengths (ß is SS), never the zero separators.
-        QString velke = Lokalizace::NaVelka(texty);
-        const qsizetype konecId = velke.indexOf(nula);
-        if (QStringView(velke).left(konecId) != p->fItemId)
-            fIdVelkaOdlisna.insert(velke.left(konecId), p->fPoradi);
-        if (nazev) {
-            // A name the full name holds finds nothing the full name does not.
-            const qsizetype konecPlneho = velke.indexOf(nula, konecId + 1);
-            const qsizetype konecNazvu = velke.indexOf(nula, konecPlneho + 1);
-            const QStringView plny = QStringView(velke).mid(konecId + 1, konecPlneho - konecId - 1);
-            if (plny.contains(QStringView(velke).mid(konecPlneho + 1, konecNazvu - konecPlneho - 1)))
-                velke.remove(konecPlneho + 1, konecNazvu - konecPlneho);
-        }
-        const qsizetype od = fHledanyText.size();
-        fHledanyText += QStringView(velke).mid(konecId + 1).toUtf8();
-        fZacatky.push_back(fHledanyText.size());
-        fZnaky.push_back(ZnakyTextu<tZnaky>(Pohled(fHledanyText, od)));
+        const size_t i = size_t(p - fProdukty.data());
+        const qsizetype delka = zacatky[i + 1] - zacatky[i];
+        std::memcpy(cil, hledany.constData() + zacatky[i], size_t(delka));
+        cil += delka;
+        fZacatky.push_back(fZacatky.back() + delka);
+        fZnaky.push_back(znaky[i]);
         fKategorie.push_back(p->fKategorie);
     }
-    fHledanyText.squeeze();
-    fKategorieVelke.clear();
-    for (const QString& k : fKategorieTexty)
-        fKategorieVelke.push_back(Lokalizace::NaVelka(k).toUtf8());
-    fKategorieUtf8.clear();
 }
 
 std::shared_ptr<const std::vector<int>> tHeurekaProdukty::HledejText(const QByteArray& aText) {

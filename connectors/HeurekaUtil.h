@@ -60,9 +60,10 @@ public:
 private:
     friend class tHeurekaProdukty;
     struct tPrvky;
-    // aKatalog (may be none) keeps the categories.
+    // aKatalog (may be none) keeps the categories; with aKategorieUtf8 the category is only
+    // pointed to there (the catalogue takes it later).
     void Nacti(const tPrvky& aPolozka, const tPrvky* aVarianta, const QByteArray& aParametrLatinskyNazev,
-               tHeurekaProdukty* aKatalog);
+               tHeurekaProdukty* aKatalog, const char** aKategorieUtf8 = nullptr);
 
     int fPoradi = -1;    // position in the catalogue's display order
     int fKategorie = -1; // index of the category in the catalogue
@@ -114,7 +115,10 @@ public:
 private:
     friend class tHeurekaProdukt;
     tHeurekaProdukt* Najdi(QStringView aId) const;
-    void CtiDokument(pugi::xml_document& aDokument);
+    // The items among the children of these nodes (the root's children, in parts).
+    void CtiDokument(const std::vector<pugi::xml_node>& aRodice);
+    struct tCastCteni;
+    void CtiCast(pugi::xml_node aRodic, tCastCteni& aCast) const;
     void PridejProdukt(tHeurekaProdukt&& aProdukt);
     // The index of a category given as UTF-8, added when new.
     int Kategorie(const char* aUtf8);
@@ -132,8 +136,8 @@ private:
     // array for half a million ids instead of a node each.
     std::vector<std::pair<std::uint32_t, std::int32_t>> fPodleId;
     std::vector<tHeurekaProdukt*> fPoradi; // display order
-    // Every id in display order; the products' ids share its strings, made in this order so that
-    // copying many of them into a list walks memory in order.
+    // Every id in display order, copies made in this order so that copying many of them into a
+    // list walks memory in order (the products' own are scattered among their other texts).
     tProduktyVybrane fIdy;
 
     // What the filter searches, per product in display order: the upper-cased full name, the

@@ -2,11 +2,13 @@
 
 #include "connectors/MistniKopie.h"
 #include "core/Chyba.h"
+#include "core/Soubezne.h"
 
 #include <QFileDevice>
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QThread>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -241,21 +243,20 @@ void NactiXmlDokument(const QByteArray& aData, pugi::xml_document& aDokument) {
         ChybaCteni(vysledek, utf8);
 }
 
-void NactiXmlDokument(QIODevice& aProud, pugi::xml_document& aDokument) {
-    // A file is read straight into the parser's own buffer and parsed where it lies, so a big
-    // feed is in memory once, not twice. Other streams, and files in another encoding than
-    // UTF-8, take the way through a copy.
+namespace {
+
+// Reads a file (any stream of known size) whole into a buffer of pugixml's allocator, without a
+// UTF-8 byte-order mark, so that it can be parsed where it lies: a big feed is in memory once,
+// not twice. None (the stream back at its start) for streams that take the way through a copy:
+// sequential ones, documents in another encoding than UTF-8, files changing under us.
+char* CtiDoBufferu(QIODevice& aProud, size_t& aDelka) {
     const qint64 zacatek = aProud.pos();
     const qint64 velikost = aProud.isSequential() ? -1 : aProud.size() - zacatek;
-    if (velikost <= 0 || velikost >= qint64(1) << 40) {
-        NactiXmlDokument(NactiCelyProud(aProud), aDokument);
-        return;
-    }
+    if (velikost <= 0 || velikost >= qint64(1) << 40)
+        return nullptr;
     const tKodovaniXml kodovani = ZjistiKodovani(aProud.peek(2048));
-    if (!kodovani.JeUtf8()) {
-        NactiXmlDokument(NactiCelyProud(aProud), aDokument);
-        return;
-    }
+    if (!kodovani.JeUtf8())
+        return nullptr;
     const int znacka = kodovani.fZnacka;
     char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(size_t(velikost)));
     if (!buffer)
@@ -268,11 +269,10 @@ void NactiXmlDokument(QIODevice& aProud, pugi::xml_document& aDokument) {
         precteno += n;
     }
     if (precteno != velikost || aProud.read(1).size() != 0) {
-        // Shorter or longer than it said (a file changing under us): read it whole instead.
+        // Shorter or longer than it said: read it whole instead.
         pugi::get_memory_deallocation_function()(buffer);
         aProud.seek(zacatek);
-        NactiXmlDokument(NactiCelyProud(aProud), aDokument);
-        return;
+        return nullptr;
     }
     if (auto* soubor = qobject_cast<QFileDevice*>(&aProud);
         soubor && soubor->error() != QFileDevice::NoError) {
@@ -281,17 +281,166 @@ void NactiXmlDokument(QIODevice& aProud, pugi::xml_document& aDokument) {
     }
     if (znacka)
         std::memmove(buffer, buffer + znacka, size_t(velikost - znacka));
+    aDelka = size_t(velikost - znacka);
+    return buffer;
+}
+
+size_t gNejmensiCast = size_t(8) << 20;
+int gCasti = 0;
+
+} // namespace
+
+void NactiXmlDokument(QIODevice& aProud, pugi::xml_document& aDokument) {
+    const qint64 zacatek = aProud.pos();
+    size_t delka = 0;
+    char* buffer = CtiDoBufferu(aProud, delka);
+    if (!buffer) {
+        NactiXmlDokument(NactiCelyProud(aProud), aDokument);
+        return;
+    }
     // The document owns the buffer from here on, also when the parsing fails.
-    pugi::xml_parse_result vysledek = aDokument.load_buffer_inplace_own(buffer, size_t(velikost - znacka),
-                                                                        kVolbyCteni, pugi::encoding_utf8);
+    pugi::xml_parse_result vysledek =
+        aDokument.load_buffer_inplace_own(buffer, delka, kVolbyCteni, pugi::encoding_utf8);
     if (vysledek)
         return;
     aDokument.reset();
     // The buffer was changed by the parsing: the position of the error is counted in the file.
+    const qsizetype znacka = aProud.size() - zacatek - qint64(delka);
     QByteArray puvodni;
     if (aProud.seek(zacatek + znacka))
         puvodni = aProud.read(qint64(vysledek.offset));
     ChybaCteni(vysledek, puvodni);
+}
+
+// --- a document in parts --------------------------------------------------------
+
+void NastavDeleniXml(size_t aNejmensiCast, int aCasti) {
+    gNejmensiCast = std::max<size_t>(1, aNejmensiCast);
+    gCasti = aCasti;
+}
+
+void tXmlPoCastech::tUvolneniBufferu::operator()(char* aBuffer) const {
+    pugi::get_memory_deallocation_function()(aBuffer);
+}
+
+tXmlPoCastech::tXmlPoCastech() = default;
+
+tXmlPoCastech::~tXmlPoCastech() {
+    Uvolni();
+}
+
+void tXmlPoCastech::Uvolni() {
+    fRodice.clear();
+    fCasti.clear();
+    fBuffer.reset();
+}
+
+bool tXmlPoCastech::Rozeber(size_t aDelka, std::string_view aKonecPolozky) {
+    char* const buffer = fBuffer.get();
+    const std::string_view text(buffer, aDelka);
+    const int vlaken = gCasti > 0 ? gCasti : std::clamp(QThread::idealThreadCount(), 1, 8);
+    const size_t casti = std::clamp<size_t>(aDelka / gNejmensiCast, 1, size_t(vlaken));
+
+    // The root's end tag: the last thing in the document but white space.
+    size_t konec = aDelka;
+    auto bila = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (konec > 0 && bila(text[konec - 1]))
+        --konec;
+    size_t znackaKorene = std::string_view::npos; // where "</root>" starts
+    std::string jmenoKorene;
+    if (konec > 0 && text[konec - 1] == '>') {
+        size_t i = konec - 1;
+        while (i > 0 && bila(text[i - 1]))
+            --i;
+        const size_t konecJmena = i;
+        while (i > 0 && text[i - 1] != '/' && text[i - 1] != '<' && text[i - 1] != '>' && !bila(text[i - 1]))
+            --i;
+        if (i >= 2 && text[i - 1] == '/' && text[i - 2] == '<' && i < konecJmena) {
+            znackaKorene = i - 2;
+            jmenoKorene = std::string(text.substr(i, konecJmena - i));
+        }
+    }
+
+    // Cuts right after an item's end tag, one near every 1/n of the document, before the root's
+    // end tag; the last part stops before that tag, which was read above.
+    const bool jeZnacka =
+        aKonecPolozky.size() > 3 && aKonecPolozky.substr(0, 2) == "</" && aKonecPolozky.back() == '>';
+    std::vector<size_t> hranice{0};
+    if (casti > 1 && znackaKorene != std::string_view::npos && jeZnacka) {
+        for (size_t k = 1; k < casti; ++k) {
+            const size_t od = std::max(hranice.back(), aDelka / casti * k);
+            const size_t nalez = text.find(aKonecPolozky, od);
+            if (nalez == std::string_view::npos || nalez + aKonecPolozky.size() >= znackaKorene)
+                break;
+            hranice.push_back(nalez + aKonecPolozky.size());
+        }
+    }
+    const size_t n = hranice.size();
+    hranice.push_back(n > 1 ? znackaKorene : aDelka);
+
+    fCasti.clear();
+    for (size_t i = 0; i < n; ++i)
+        fCasti.push_back(std::make_unique<pugi::xml_document>());
+    std::vector<pugi::xml_parse_result> vysledky(n);
+    auto rozeber = [&](size_t i) {
+        // Fragments keep declarations and document types: they are errors among the root's children.
+        const unsigned volby =
+            kVolbyCteni | (i > 0 ? pugi::parse_fragment | pugi::parse_doctype | pugi::parse_declaration : 0u);
+        vysledky[i] = fCasti[i]->load_buffer_inplace(buffer + hranice[i], hranice[i + 1] - hranice[i], volby,
+                                                     pugi::encoding_utf8);
+    };
+    SpustSoubezne(n, rozeber);
+
+    if (n == 1) {
+        if (!vysledky[0])
+            return false;
+        fRodice = {fCasti[0]->document_element()};
+        return true;
+    }
+    // The first part ends with just the root open, right after one of the root's children, an
+    // item, was closed: so the element last closed is the root's last child, and nothing on the
+    // way down from it bears the item's name.
+    const std::string_view jmenoPolozky = aKonecPolozky.substr(2, aKonecPolozky.size() - 3);
+    const pugi::xml_node koren = fCasti[0]->document_element();
+    if (vysledky[0].status != pugi::status_end_element_mismatch ||
+        size_t(vysledky[0].offset) != hranice[1] - 1 || !koren || koren.next_sibling() ||
+        koren.name() != std::string_view(jmenoKorene) || koren.last_child().name() != jmenoPolozky)
+        return false;
+    for (pugi::xml_node u = koren.last_child().last_child(); u; u = u.last_child())
+        if (u.type() == pugi::node_element && u.name() == jmenoPolozky)
+            return false;
+    // The other parts are whole runs of the root's children (the last one up to the root's end tag).
+    for (size_t i = 1; i < n; ++i) {
+        if (!vysledky[i])
+            return false;
+        // What only the document itself may hold is an error among the root's children.
+        for (pugi::xml_node u = fCasti[i]->first_child(); u; u = u.next_sibling())
+            if (u.type() == pugi::node_doctype || u.type() == pugi::node_declaration)
+                return false;
+    }
+    fRodice.push_back(koren);
+    for (size_t i = 1; i < n; ++i)
+        fRodice.push_back(*fCasti[i]);
+    return true;
+}
+
+void NactiXmlDokumentPoCastech(QIODevice& aProud, std::string_view aKonecPolozky, tXmlPoCastech& aVysledek) {
+    aVysledek.Uvolni();
+    const qint64 zacatek = aProud.pos();
+    size_t delka = 0;
+    if (char* buffer = CtiDoBufferu(aProud, delka)) {
+        aVysledek.fBuffer.reset(buffer);
+        if (aVysledek.Rozeber(delka, aKonecPolozky))
+            return;
+        // Read again the plain way, which also says where a broken document is wrong.
+        aVysledek.Uvolni();
+        if (!aProud.seek(zacatek))
+            throw tChyba(QStringLiteral("Dokument XML nelze přečíst znovu."));
+    }
+    auto dokument = std::make_unique<pugi::xml_document>();
+    NactiXmlDokument(aProud, *dokument);
+    aVysledek.fRodice = {dokument->document_element()};
+    aVysledek.fCasti.push_back(std::move(dokument));
 }
 
 pugi::xml_node NajdiUzel(pugi::xml_node aUzel, const QString& aCesta) {

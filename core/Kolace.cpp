@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <numeric>
 
 #if FYTO_ICU
@@ -461,6 +462,9 @@ tRychlaKolace* RychlaKolace() {
 
 std::vector<int> Lokalizace::PoradiPodleKolace(const std::vector<QStringView>& aTexty) {
 #if FYTO_ICU
+    // The fast scheme learns weights as it meets characters: one caller at a time.
+    static std::mutex zamek;
+    std::lock_guard<std::mutex> zamceno(zamek);
     if (tRychlaKolace* kolace = RychlaKolace()) {
         try {
             return kolace->Poradi(aTexty);

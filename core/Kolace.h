@@ -13,7 +13,7 @@ namespace Lokalizace {
 
 // The place of every text in the collation order as a rank: 0 for the first, texts that
 // collate equal share a rank, ranks are consecutive. Exactly the order of the collator's sort
-// keys for the current locale.
+// keys for the current locale. May be called from any thread (calls take turns).
 std::vector<int> PoradiPodleKolace(const std::vector<QStringView>& aTexty);
 
 } // namespace Lokalizace

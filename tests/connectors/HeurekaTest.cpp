@@ -1,4 +1,5 @@
 #include "connectors/HeurekaUtil.h"
+#include "connectors/XmlUtil2.h"
 #include "core/Chyba.h"
 #include "core/Lokalizace.h"
 #include "passport/PasyUtil.h"
@@ -590,3 +591,36 @@ TEST(HeurekaProdukty, GridCells) {
 }
 
 } // namespace
+
+// A big feed is parsed in parts side by side: the catalogue, and the error of a bad product,
+// are those of the feed read whole.
+TEST(HeurekaProdukty, AFeedReadInPartsIsTheFeedReadWhole) {
+    tTestDataDir data;
+    const QByteArray feeds[] = {
+        kHeureka,
+        kExport,
+        "<SHOP>" + Polozky(kHeureka) + Polozky(kExport) + "</SHOP>",
+        "<SHOP><SHOPITEM><ITEM_ID>1</ITEM_ID><PRODUCT>Prvni</PRODUCT></SHOPITEM>"
+        "<SHOPITEM><ITEM_ID>2</ITEM_ID><PRODUCT>Druhy</PRODUCT></SHOPITEM>"
+        "<SHOPITEM><ITEM_ID>9</ITEM_ID><PRODUCT>Dub <b>letní</b></PRODUCT></SHOPITEM>"
+        "<SHOPITEM><ITEM_ID>1</ITEM_ID><PRODUCT>Treti</PRODUCT></SHOPITEM></SHOP>",
+    };
+    auto popis = [](tHeurekaProdukty& aKatalog, const QString& aChyba) {
+        QStringList radky{aChyba};
+        for (const QString& id : Ids(aKatalog, ""))
+            radky << id + '|' + Produkt(aKatalog, id).DejNazev2Produktu() + '|' +
+                         Produkt(aKatalog, id).DejNazevKategorie() + '|' +
+                         Produkt(aKatalog, id).DejNazevProPas();
+        return radky;
+    };
+    for (const QByteArray& feed : feeds) {
+        tHeurekaProdukty cely(QStringLiteral("Latinský název"));
+        const QStringList ocekavane = popis(cely, Nacti(cely, data, feed));
+        NastavDeleniXml(1, 3);
+        tHeurekaProdukty poCastech(QStringLiteral("Latinský název"));
+        const QStringList radky = popis(poCastech, Nacti(poCastech, data, feed));
+        NastavDeleniXml(size_t(8) << 20, 0);
+        EXPECT_EQ(radky, ocekavane);
+        EXPECT_GT(ocekavane.size(), 1);
+    }
+}

@@ -208,6 +208,105 @@ TEST(XmlDokument, StreamsReadLikeWholeDocuments) {
     EXPECT_EQ(DejHodnotuUzlu(cp.document_element(), "P", ""), "Říčany");
 }
 
+// The root's children as text, one after another.
+std::string Deti(const std::vector<pugi::xml_node>& aRodice) {
+    std::ostringstream text;
+    for (pugi::xml_node rodic : aRodice)
+        for (pugi::xml_node n = rodic.first_child(); n; n = n.next_sibling())
+            n.print(text, "", pugi::format_raw);
+    return text.str();
+}
+
+// Restores the usual cutting of documents after a test.
+struct tDeleniZpet {
+    ~tDeleniZpet() { NastavDeleniXml(size_t(8) << 20, 0); }
+};
+
+// A feed cut into parts parsed side by side reads exactly as the whole document: the same
+// children of the root, the same errors; a cut that is not sound falls back to the whole.
+TEST(XmlDokument, PartsReadLikeTheWholeDocument) {
+    tDeleniZpet zpet;
+    auto polozky = [](int aPocet, const char* aVnitrek) {
+        QByteArray xml;
+        for (int i = 0; i < aPocet; ++i)
+            xml += "\n  <SHOPITEM><ITEM_ID>" + QByteArray::number(i) + "</ITEM_ID>" + aVnitrek +
+                   "<PRODUCT>Jedle &amp; smrk " + QByteArray::number(i) + "</PRODUCT></SHOPITEM>";
+        return xml;
+    };
+    const QByteArray zacatek = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- feed -->\n<SHOP>";
+    struct {
+        const char* popis;
+        QByteArray xml;
+        bool deli; // the parts are really parsed side by side
+    } pripady[] = {
+        {"plain feed", zacatek + polozky(40, "") + "\n</SHOP>\n", true},
+        {"comments, text and CDATA between items, end tag with a space, no line end",
+         zacatek + polozky(20, "<![CDATA[<x>]]>") + "<!-- mezi -->text<?pi x?>" + polozky(20, "") + "</SHOP >",
+         true},
+        {"an item end tag in a comment", zacatek + polozky(40, "<!-- </SHOPITEM> -->") + "</SHOP>", false},
+        {"an item end tag in CDATA", zacatek + polozky(40, "<D><![CDATA[</SHOPITEM>]]></D>") + "</SHOP>", false},
+        {"an item end tag in an attribute", zacatek + polozky(40, "<D a=\"</SHOPITEM>\"/>") + "</SHOP>", false},
+        {"items inside items", zacatek + polozky(40, "<SUB><SHOPITEM>x</SHOPITEM></SUB>") + "</SHOP>", false},
+        {"a comment after the root", zacatek + polozky(40, "") + "</SHOP><!-- konec -->", false},
+        {"lower-case items", "<shop>" + polozky(40, "").replace("SHOPITEM", "shopitem") + "</shop>", false},
+        {"items in another element", "<SHOP><A>" + polozky(40, "") + "</A></SHOP>", false},
+    };
+    for (const auto& p : pripady) {
+        pugi::xml_document cely;
+        NactiXmlDokument(p.xml, cely);
+        for (int casti : {2, 3, 7}) {
+            NastavDeleniXml(1, casti);
+            QBuffer proud;
+            proud.setData(p.xml);
+            proud.open(QIODevice::ReadOnly);
+            tXmlPoCastech dokument;
+            NactiXmlDokumentPoCastech(proud, "</SHOPITEM>", dokument);
+            EXPECT_EQ(Deti(dokument.Rodice()), Deti({cely.document_element()})) << p.popis << ' ' << casti;
+            EXPECT_EQ(dokument.PocetCasti() > 1, p.deli) << p.popis << ' ' << casti;
+            if (p.deli)
+                EXPECT_EQ(dokument.PocetCasti(), size_t(casti)) << p.popis;
+        }
+    }
+
+    // Broken documents, wherever the fault lies, give the whole document's error.
+    const QByteArray dobre = zacatek + polozky(30, "");
+    const QByteArray vadne[] = {
+        dobre + "\n</SHOP>\n<SHOP/>",                                                   // two roots
+        dobre.left(dobre.size() / 2) + "<X>" + dobre.mid(dobre.size() / 2) + "</SHOP>", // unclosed
+        dobre.left(dobre.size() * 2 / 3) + "</SHOP>" + dobre.mid(dobre.size() * 2 / 3) + "</SHOP>",
+        dobre + "<!DOCTYPE SHOP>" + polozky(3, "") + "</SHOP>",
+        dobre + "<?xml version=\"1.0\"?>" + polozky(3, "") + "</SHOP>",
+        dobre + "<SHOPITEM><A>1</B></SHOPITEM></SHOP>",
+        dobre, // no end tag
+    };
+    for (const QByteArray& xml : vadne) {
+        NastavDeleniXml(1, 3);
+        QBuffer proud;
+        proud.setData(xml);
+        proud.open(QIODevice::ReadOnly);
+        tXmlPoCastech dokument;
+        QString chyba;
+        std::string deti;
+        try {
+            NactiXmlDokumentPoCastech(proud, "</SHOPITEM>", dokument);
+            deti = Deti(dokument.Rodice());
+        } catch (const tChyba& e) {
+            chyba = e.Zprava();
+        }
+        QString chybaCeleho;
+        std::string detiCeleho;
+        try {
+            pugi::xml_document cely;
+            NactiXmlDokument(xml, cely);
+            detiCeleho = Deti({cely.document_element()});
+        } catch (const tChyba& e) {
+            chybaCeleho = e.Zprava();
+        }
+        EXPECT_EQ(chyba, chybaCeleho) << xml.right(80).toStdString();
+        EXPECT_EQ(deti, detiCeleho) << xml.right(80).toStdString();
+    }
+}
+
 TEST(XmlDokument, NeverFetchesExternalEntities) {
     tTestDir dir;
     dir.Zapis("tajne.txt", "TAJNY-OBSAH");
