@@ -92,10 +92,12 @@ int ZnakuNaSirku(const QString& aText, const QTextLine& aRadek, double aSirkaJed
 }
 
 // The glyphs and the advance of a laid-out line that holds exactly one painted line (no trailing
-// spaces, left to right), its baseline moved to start at the origin.
+// spaces, left to right), its baseline moved to start at the origin. Tabs are placed differently
+// by drawText, so a line with one keeps no glyphs and is shaped when painted.
 void Prevezmi(QTextLine& aRadek, tMereniTextu::tRadek& aVysledek) {
     aRadek.setPosition(QPointF(0, -aRadek.ascent()));
-    aVysledek.fGlyfy = aRadek.glyphRuns();
+    if (!aVysledek.fText.contains('\t'))
+        aVysledek.fGlyfy = aRadek.glyphRuns();
     aVysledek.fSirka = aRadek.horizontalAdvance() * kMmNaJednotku; // the advance, as drawText moves on
 }
 
@@ -224,7 +226,8 @@ tMereniTextu::tText ZmerText(const QString& aText, const tPismoReportu& aPismo, 
 } // namespace
 
 std::vector<tRadekTextu> RozlozText(const QString& aText, const tPismoReportu& aPismo, const QRectF& aRamecek,
-                                    Qt::Alignment aZarovnani, tZalamovani aZalamovani, tMereniTextu* aMereni) {
+                                    Qt::Alignment aZarovnani, tZalamovani aZalamovani,
+                                    tMereniTextu* aMereni) {
     tMereniTextu::tText zmereno;
     const tMereniTextu::tText* text = nullptr;
     if (aMereni) {

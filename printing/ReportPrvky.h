@@ -7,9 +7,9 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QHash>
-#include <QList>
 #include <QImage>
 #include <QLineF>
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -138,7 +138,7 @@ public:
         QList<QGlyphRun> fGlyfy; // see tRadekTextu
     };
     struct tText {
-        std::vector<tRadek> fRadky; // every line the box shows, also empty ones
+        std::vector<tRadek> fRadky;      // every line the box shows, also empty ones
         double fAscent = 0, fRoztec = 0; // of the font, millimetres
     };
     const tText* Najdi(const tKlic& aKlic) const;
