@@ -43,7 +43,8 @@ struct tRadekTextu {
     double fSirka = 0; // advance of the text, millimetres
     // The line as the layout shaped it (FontReportu): glyphs placed from the start of the
     // baseline, in font units. Painters that draw glyphs use these instead of shaping the text
-    // again; none = fText is shaped when painted.
+    // again; none = fText is shaped when painted. The glyphs hold the font of the thread that
+    // laid the report out: paint on that thread.
     QList<QGlyphRun> fGlyfy;
 
     bool operator==(const tRadekTextu&) const = default;
