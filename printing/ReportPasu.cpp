@@ -4,7 +4,6 @@
 #include "core/Chyba.h"
 #include "shop/UNI.h"
 
-#include <QImageReader>
 #include <algorithm>
 
 using namespace RozmeryReportu;
@@ -394,11 +393,7 @@ tDokumentReportu tReportPasu::Priprav() const {
 
     // A missing or unreadable picture leaves the flag boxes empty.
     const QString soubor = HodnotaPromenne(QStringLiteral("PasyVlajkaEU")).trimmed();
-    QImage vlajka;
-    if (!soubor.isEmpty()) {
-        QImageReader cteni(soubor);
-        vlajka = cteni.read();
-    }
+    const QImage vlajka = NactiObrazekReportu(soubor);
 
     tSazec sazec(radky, vlajka, soubor);
     return sazec.Vysledek(*this);

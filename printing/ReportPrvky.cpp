@@ -1,6 +1,10 @@
 #include "printing/ReportPrvky.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFontMetricsF>
+#include <QImageReader>
+#include <QMutex>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTextOption>
@@ -16,11 +20,10 @@ QString tPrvekReportu::ViditelnyText() const {
 bool tPrvekReportu::PresahujeRamecek() const {
     if (fRadky.empty())
         return false;
-    QFontMetricsF fm(FontReportu(fPismo));
-    const double ascent = fm.ascent() * kMmNaJednotku, descent = fm.descent() * kMmNaJednotku;
+    const tMetrikaPisma m = MetrikaPisma(fPismo);
     const QRectF ramecek = fRamecek.adjusted(-1e-6, -1e-6, 1e-6, 1e-6);
     for (const tRadekTextu& r : fRadky) {
-        QRectF rozsah(r.fPocatek.x(), r.fPocatek.y() - ascent, r.fSirka, ascent + descent);
+        QRectF rozsah(r.fPocatek.x(), r.fPocatek.y() - m.fAscent, r.fSirka, m.fAscent + m.fDescent);
         if (!ramecek.contains(rozsah))
             return true;
     }
@@ -34,6 +37,21 @@ QFont FontReportu(const tPismoReportu& aPismo) {
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::PreferOutline);
     return f;
+}
+
+tMetrikaPisma MetrikaPisma(const tPismoReportu& aPismo) {
+    // A report uses a handful of fonts; the list only guards against unbounded growth.
+    thread_local std::vector<std::pair<tPismoReportu, tMetrikaPisma>> znama;
+    for (const auto& [pismo, metrika] : znama)
+        if (pismo == aPismo)
+            return metrika;
+    QFontMetricsF fm(FontReportu(aPismo));
+    const tMetrikaPisma m{fm.ascent() * kMmNaJednotku, fm.descent() * kMmNaJednotku,
+                          fm.lineSpacing() * kMmNaJednotku};
+    if (znama.size() >= 64)
+        znama.clear();
+    znama.emplace_back(aPismo, m);
+    return m;
 }
 
 namespace {
@@ -60,57 +78,80 @@ double PocatekX(const QRectF& aRamecek, double aSirkaMm, Qt::Alignment aZarovnan
     return aRamecek.left() + kOdsazeniXMm;
 }
 
-// The characters of a one-line text that start inside the box; the last of them may be
-// cut by the box edge when painted.
-QString OrizniNaSirku(const QString& aText, const QFont& aFont, double aSirkaJednotek) {
-    QTextLayout layout(aText, aFont);
-    QTextOption volby;
-    volby.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(volby);
-    layout.beginLayout();
-    QTextLine radek = layout.createLine();
-    layout.endLayout();
-    if (!radek.isValid() || radek.naturalTextWidth() <= aSirkaJednotek)
-        return aText;
+// How many characters of a one-line text start inside the box; the last of them may be cut by
+// the box edge when painted.
+int ZnakuNaSirku(const QString& aText, const QTextLine& aRadek, double aSirkaJednotek) {
     QTextBoundaryFinder hranice(QTextBoundaryFinder::Grapheme, aText);
     int konec = 0;
     for (int p = hranice.toNextBoundary(); p > 0; p = hranice.toNextBoundary()) {
-        if (radek.cursorToX(konec) >= aSirkaJednotek)
+        if (aRadek.cursorToX(konec) >= aSirkaJednotek)
             break;
         konec = p;
     }
-    return aText.left(konec);
+    return konec;
+}
+
+// The glyphs and the advance of a laid-out line that holds exactly one painted line (no trailing
+// spaces, left to right), its baseline moved to start at the origin. Tabs are placed differently
+// by drawText, so a line with one keeps no glyphs and is shaped when painted.
+void Prevezmi(QTextLine& aRadek, tMereniTextu::tRadek& aVysledek) {
+    aRadek.setPosition(QPointF(0, -aRadek.ascent()));
+    if (!aVysledek.fText.contains('\t'))
+        aVysledek.fGlyfy = aRadek.glyphRuns();
+    aVysledek.fSirka = aRadek.horizontalAdvance() * kMmNaJednotku; // the advance, as drawText moves on
+}
+
+// A painted line shaped on its own, as QPainter::drawText shapes a text (left to right).
+tMereniTextu::tRadek Tvaruj(const QString& aText, const QFont& aFont) {
+    tMereniTextu::tRadek vysledek{aText, 0, {}};
+    if (aText.isEmpty())
+        return vysledek;
+    QTextLayout layout(aText, aFont);
+    QTextOption volby;
+    volby.setWrapMode(QTextOption::NoWrap);
+    volby.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(volby);
+    layout.setCacheEnabled(true); // the glyphs are read after endLayout: keep them, not shape again
+    layout.beginLayout();
+    QTextLine radek = layout.createLine();
+    layout.endLayout();
+    if (radek.isValid())
+        Prevezmi(radek, vysledek);
+    return vysledek;
 }
 
 } // namespace
 
-const tMereniTextu::tText* tMereniTextu::Najdi(const QString& aKlic) const {
+const tMereniTextu::tText* tMereniTextu::Najdi(const tKlic& aKlic) const {
     auto it = fTexty.constFind(aKlic);
     return it == fTexty.constEnd() ? nullptr : &*it;
 }
 
-const tMereniTextu::tText& tMereniTextu::Uloz(const QString& aKlic, tText aText) {
+const tMereniTextu::tText& tMereniTextu::Uloz(const tKlic& aKlic, tText aText) {
     return *fTexty.insert(aKlic, std::move(aText));
+}
+
+size_t qHash(const tMereniTextu::tKlic& aKlic, size_t aSeed) {
+    return qHashMulti(aSeed, aKlic.fText, aKlic.fPismo.fRodina, aKlic.fPismo.fVelikost, aKlic.fPismo.fTucne,
+                      aKlic.fSirka, aKlic.fVyska, static_cast<int>(aKlic.fZalamovani));
 }
 
 namespace {
 
-// The lines a box of the given size shows of a text, with their advances (millimetres).
+// The lines a box of the given size shows of a text, with their advances (millimetres) and glyphs.
+// Each line is measured as it is painted: shaped on its own. A layout that already holds exactly
+// the line (a text that fits as it is) gives it without shaping it again; an automatic direction
+// is left to right there unless the text starts right to left.
 tMereniTextu::tText ZmerText(const QString& aText, const tPismoReportu& aPismo, QSizeF aVelikost,
                              tZalamovani aZalamovani) {
     tMereniTextu::tText vysledek;
     std::vector<tMereniTextu::tRadek>& radky = vysledek.fRadky;
-    QFont font = FontReportu(aPismo);
-    QFontMetricsF fm(font);
-    const double vyskaRadku = (fm.ascent() + fm.descent()) * kMmNaJednotku;
-    const double roztec = fm.lineSpacing() * kMmNaJednotku;
-    vysledek.fAscent = fm.ascent() * kMmNaJednotku;
+    const QFont font = FontReportu(aPismo);
+    const tMetrikaPisma metrika = MetrikaPisma(aPismo);
+    const double vyskaRadku = metrika.fAscent + metrika.fDescent;
+    const double roztec = metrika.fRoztec;
+    vysledek.fAscent = metrika.fAscent;
     vysledek.fRoztec = roztec;
-
-    auto pridej = [&](const QString& aRadek) {
-        QString t = BezKoncovychMezer(aRadek);
-        radky.push_back({t, t.isEmpty() ? 0.0 : fm.horizontalAdvance(t) * kMmNaJednotku});
-    };
 
     if (aZalamovani == tZalamovani::JedenRadek) {
         QString prvni = aText;
@@ -119,8 +160,26 @@ tMereniTextu::tText ZmerText(const QString& aText, const tPismoReportu& aPismo, 
                 prvni.truncate(i);
                 break;
             }
-        double doKraje = (aVelikost.width() - kOdsazeniXMm) / kMmNaJednotku;
-        pridej(OrizniNaSirku(prvni, font, doKraje));
+        QTextLayout layout(prvni, font);
+        QTextOption volby;
+        volby.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(volby);
+        layout.setCacheEnabled(true); // cut and glyphs read after endLayout: keep them, not shape again
+        layout.beginLayout();
+        QTextLine radek = layout.createLine();
+        layout.endLayout();
+        QString t = prvni;
+        const double doKraje = (aVelikost.width() - kOdsazeniXMm) / kMmNaJednotku;
+        if (radek.isValid() && radek.naturalTextWidth() > doKraje)
+            t = prvni.left(ZnakuNaSirku(prvni, radek, doKraje));
+        t = BezKoncovychMezer(t);
+        if (radek.isValid() && !t.isEmpty() && t == prvni && !prvni.isRightToLeft()) {
+            tMereniTextu::tRadek r{t, 0, {}};
+            Prevezmi(radek, r);
+            radky.push_back(std::move(r));
+        } else {
+            radky.push_back(Tvaruj(t, font));
+        }
         return vysledek;
     }
 
@@ -134,7 +193,10 @@ tMereniTextu::tText ZmerText(const QString& aText, const tPismoReportu& aPismo, 
     QTextOption volby;
     volby.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(volby);
+    layout.setCacheEnabled(true);
     const double sirka = std::max(0.0, aVelikost.width() - 2 * kOdsazeniXMm) / kMmNaJednotku;
+    QStringList casti;
+    QTextLine jedina;
     layout.beginLayout();
     for (int i = 0;; ++i) {
         QTextLine radek = layout.createLine();
@@ -144,28 +206,34 @@ tMereniTextu::tText ZmerText(const QString& aText, const tPismoReportu& aPismo, 
         bool vejdeSe = kOdsazeniYMm + i * roztec + vyskaRadku <= aVelikost.height() + 1e-9;
         if (i > 0 && !vejdeSe)
             break;
-        pridej(text.mid(radek.textStart(), radek.textLength()));
+        casti << BezKoncovychMezer(text.mid(radek.textStart(), radek.textLength()));
+        if (i == 0)
+            jedina = radek;
     }
     layout.endLayout();
+    if (casti.size() == 1 && layout.lineCount() == 1 && !casti[0].isEmpty() && casti[0] == text &&
+        !text.isRightToLeft()) {
+        tMereniTextu::tRadek r{casti[0], 0, {}};
+        Prevezmi(jedina, r);
+        radky.push_back(std::move(r));
+        return vysledek;
+    }
+    for (const QString& cast : std::as_const(casti))
+        radky.push_back(Tvaruj(cast, font));
     return vysledek;
 }
 
 } // namespace
 
 std::vector<tRadekTextu> RozlozText(const QString& aText, const tPismoReportu& aPismo, const QRectF& aRamecek,
-                                    Qt::Alignment aZarovnani, tZalamovani aZalamovani, tMereniTextu* aMereni) {
+                                    Qt::Alignment aZarovnani, tZalamovani aZalamovani,
+                                    tMereniTextu* aMereni) {
     tMereniTextu::tText zmereno;
     const tMereniTextu::tText* text = nullptr;
     if (aMereni) {
-        // The height matters to wrapped texts only (how many lines fit).
-        const QString klic = QStringLiteral("%1|%2|%3|%4|%5|%6|")
-                                 .arg(aPismo.fRodina)
-                                 .arg(aPismo.fVelikost, 0, 'g', 17)
-                                 .arg(int(aPismo.fTucne))
-                                 .arg(aRamecek.width(), 0, 'g', 17)
-                                 .arg(aZalamovani == tZalamovani::Zalamovat ? aRamecek.height() : 0.0, 0, 'g', 17)
-                                 .arg(int(aZalamovani)) +
-                             aText;
+        const tMereniTextu::tKlic klic{aText, aPismo, aRamecek.width(),
+                                       aZalamovani == tZalamovani::Zalamovat ? aRamecek.height() : 0.0,
+                                       aZalamovani};
         text = aMereni->Najdi(klic);
         if (!text)
             text = &aMereni->Uloz(klic, ZmerText(aText, aPismo, aRamecek.size(), aZalamovani));
@@ -183,7 +251,41 @@ std::vector<tRadekTextu> RozlozText(const QString& aText, const tPismoReportu& a
             continue;
         vysledek.push_back({QPointF(PocatekX(aRamecek, r.fSirka, aZarovnani),
                                     horni + text->fAscent + double(i) * text->fRoztec),
-                            r.fText, r.fSirka});
+                            r.fText, r.fSirka, r.fGlyfy});
     }
     return vysledek;
+}
+
+QImage NactiObrazekReportu(const QString& aSoubor) {
+    struct tZaznam {
+        QString fCesta;
+        qint64 fVelikost = 0;
+        QDateTime fZmena;
+        QImage fObrazek;
+    };
+    static QMutex zamek;
+    static std::vector<tZaznam> zaznamy; // the newest last; a few files at most
+
+    const QFileInfo info(aSoubor);
+    if (aSoubor.isEmpty() || !info.isFile())
+        return {};
+    const QString cesta = info.absoluteFilePath();
+    const qint64 velikost = info.size();
+    const QDateTime zmena = info.lastModified();
+    {
+        QMutexLocker z(&zamek);
+        for (const tZaznam& zaznam : zaznamy)
+            if (zaznam.fCesta == cesta && zaznam.fVelikost == velikost && zaznam.fZmena == zmena)
+                return zaznam.fObrazek;
+    }
+    QImageReader cteni(cesta);
+    QImage obrazek = cteni.read();
+    if (obrazek.isNull())
+        return obrazek;
+    QMutexLocker z(&zamek);
+    std::erase_if(zaznamy, [&](const tZaznam& aZaznam) { return aZaznam.fCesta == cesta; });
+    if (zaznamy.size() >= 4)
+        zaznamy.erase(zaznamy.begin());
+    zaznamy.push_back({cesta, velikost, zmena, obrazek});
+    return obrazek;
 }

@@ -5,9 +5,11 @@
 // same pages, so what the layout says is what the paper shows.
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QLineF>
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -39,6 +41,11 @@ struct tRadekTextu {
     QPointF fPocatek;
     QString fText;
     double fSirka = 0; // advance of the text, millimetres
+    // The line as the layout shaped it (FontReportu): glyphs placed from the start of the
+    // baseline, in font units. Painters that draw glyphs use these instead of shaping the text
+    // again; none = fText is shaped when painted. The glyphs hold the font of the thread that
+    // laid the report out: paint on that thread.
+    QList<QGlyphRun> fGlyfy;
 
     bool operator==(const tRadekTextu&) const = default;
 };
@@ -106,25 +113,42 @@ inline constexpr double kJednotekNaBod = 100.0;
 inline constexpr double kMmNaJednotku = 25.4 / 72.0 / kJednotekNaBod;
 QFont FontReportu(const tPismoReportu& aPismo);
 
+// Metrics of FontReportu, millimetres.
+struct tMetrikaPisma {
+    double fAscent = 0, fDescent = 0, fRoztec = 0; // fRoztec: from baseline to baseline
+};
+// Kept per font for the thread: every text box and every painted element asks.
+tMetrikaPisma MetrikaPisma(const tPismoReportu& aPismo);
+
 // The measured lines of texts laid out before (text, font, box size, wrapping), so a layout
 // that sets the same text in the same kind of box many times (a label's captions, countries,
 // codes) shapes it once. Positions are not kept: they follow from each box.
 class tMereniTextu {
 public:
+    struct tKlic {
+        QString fText;
+        tPismoReportu fPismo;
+        double fSirka = 0, fVyska = 0; // of the box, millimetres; the height matters to wrapped texts only
+        tZalamovani fZalamovani = tZalamovani::JedenRadek;
+
+        bool operator==(const tKlic&) const = default;
+    };
     struct tRadek {
         QString fText;
-        double fSirka = 0; // millimetres
+        double fSirka = 0;       // millimetres
+        QList<QGlyphRun> fGlyfy; // see tRadekTextu
     };
     struct tText {
-        std::vector<tRadek> fRadky; // every line the box shows, also empty ones
+        std::vector<tRadek> fRadky;      // every line the box shows, also empty ones
         double fAscent = 0, fRoztec = 0; // of the font, millimetres
     };
-    const tText* Najdi(const QString& aKlic) const;
-    const tText& Uloz(const QString& aKlic, tText aText);
+    const tText* Najdi(const tKlic& aKlic) const;
+    const tText& Uloz(const tKlic& aKlic, tText aText);
 
 private:
-    QHash<QString, tText> fTexty;
+    QHash<tKlic, tText> fTexty;
 };
+size_t qHash(const tMereniTextu::tKlic& aKlic, size_t aSeed = 0);
 
 // Breaks a value into the lines a box shows and places them (left/right/centre alignment,
 // top of the box). Measures with FontReportu, the font the renderer paints with; aMereni (may
@@ -132,3 +156,7 @@ private:
 std::vector<tRadekTextu> RozlozText(const QString& aText, const tPismoReportu& aPismo, const QRectF& aRamecek,
                                     Qt::Alignment aZarovnani, tZalamovani aZalamovani,
                                     tMereniTextu* aMereni = nullptr);
+
+// A picture file (the flag) decoded once and kept while the file stays the same: same path, size
+// and modification time. A missing or unreadable file gives an empty picture.
+QImage NactiObrazekReportu(const QString& aSoubor);

@@ -4,29 +4,51 @@
 #include "core/Hodiny.h"
 
 #include <QBuffer>
+#include <QGlyphRun>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
 namespace {
 
-void VykresliText(QPainter& p, const tPrvekReportu& aPrvek) {
+// Painters that draw glyphs (PDF and printers, pictures, the screen) get the glyphs the layout
+// shaped; the others (SVG keeps texts as characters) get the texts.
+bool KresliGlyfy(QPainter& p) {
+    const QPaintEngine* e = p.paintEngine();
+    return e && (e->type() == QPaintEngine::Pdf || e->type() == QPaintEngine::Raster);
+}
+
+// Each line in font units from the start of its baseline; the page transform is back afterwards.
+void VykresliText(QPainter& p, const tPrvekReportu& aPrvek, const QTransform& aStranka, bool aGlyfy) {
     if (aPrvek.fRadky.empty())
         return;
-    p.save();
-    if (aPrvek.PresahujeRamecek())
-        p.setClipRect(aPrvek.fRamecek, Qt::IntersectClip);
-    p.setPen(Qt::black);
-    p.setFont(FontReportu(aPrvek.fPismo));
-    for (const tRadekTextu& r : aPrvek.fRadky) {
+    const bool orez = aPrvek.PresahujeRamecek();
+    if (orez) {
         p.save();
-        p.translate(r.fPocatek);
-        p.scale(kMmNaJednotku, kMmNaJednotku);
-        p.drawText(QPointF(0, 0), r.fText);
-        p.restore();
+        p.setClipRect(aPrvek.fRamecek, Qt::IntersectClip);
     }
-    p.restore();
+    bool font = false;
+    for (const tRadekTextu& r : aPrvek.fRadky) {
+        QTransform t = aStranka;
+        t.translate(r.fPocatek.x(), r.fPocatek.y());
+        t.scale(kMmNaJednotku, kMmNaJednotku);
+        p.setTransform(t);
+        if (aGlyfy && !r.fGlyfy.isEmpty()) {
+            for (const QGlyphRun& g : r.fGlyfy)
+                p.drawGlyphRun(QPointF(0, 0), g);
+            continue;
+        }
+        if (!font) {
+            p.setFont(FontReportu(aPrvek.fPismo));
+            font = true;
+        }
+        p.drawText(QPointF(0, 0), r.fText);
+    }
+    if (orez)
+        p.restore();
+    p.setTransform(aStranka);
 }
 
 // The picture keeps its proportions, centred in its box.
@@ -36,11 +58,7 @@ void VykresliObrazek(QPainter& p, const tPrvekReportu& aPrvek) {
     QSizeF velikost = QSizeF(aPrvek.fObrazek.size()).scaled(aPrvek.fRamecek.size(), Qt::KeepAspectRatio);
     QRectF cil(QPointF(), velikost);
     cil.moveCenter(aPrvek.fRamecek.center());
-    p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setRenderHint(QPainter::LosslessImageRendering);
     p.drawImage(cil, aPrvek.fObrazek);
-    p.restore();
 }
 
 } // namespace
@@ -58,16 +76,19 @@ void NastavMilimetry(QPainter& aPainter, double aDpiX, double aDpiY, QPointF aPo
 
 void VykresliStranku(QPainter& aPainter, const tStrankaReportu& aStranka) {
     aPainter.save();
-    aPainter.setRenderHint(QPainter::Antialiasing);
-    aPainter.setRenderHint(QPainter::TextAntialiasing);
-    QPen pero(Qt::black, kTloustkaCaryMm, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    // One state for the whole page: a pen change or a saved state per element costs every output
+    // (the PDF writes each change). Texts take their colour from the pen, lines all of it.
+    aPainter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                            QPainter::SmoothPixmapTransform | QPainter::LosslessImageRendering);
+    aPainter.setPen(QPen(Qt::black, kTloustkaCaryMm, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    const QTransform stranka = aPainter.transform();
+    const bool glyfy = KresliGlyfy(aPainter);
     for (const tPrvekReportu& prvek : aStranka.fPrvky) {
         switch (prvek.fDruh) {
         case tDruhPrvku::Text:
-            VykresliText(aPainter, prvek);
+            VykresliText(aPainter, prvek, stranka, glyfy);
             break;
         case tDruhPrvku::Cara:
-            aPainter.setPen(pero);
             aPainter.drawLine(prvek.fCara);
             break;
         case tDruhPrvku::Obrazek:

@@ -1,6 +1,8 @@
 // The passport report laid out as data: positions, grouping, dealing, pagination.
 #include "PasyTestUtil.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
 #include <map>
@@ -400,6 +402,24 @@ TEST(ReportLayout, FlagBoxesHoldThePictureOrStayEmpty) {
             EXPECT_EQ(p->fSouborObrazku, dir.Soubor("vlajka.png"));
             EXPECT_EQ(p->fRamecek.size(), QSizeF(9, 6));
         }
+    }
+    {
+        // The picture is read again once the file changes, under the same name.
+        QImage jiny(45, 30, QImage::Format_RGB32);
+        jiny.fill(Qt::red);
+        ASSERT_TRUE(jiny.save(dir.Soubor("vlajka.png")));
+        QFile soubor(dir.Soubor("vlajka.png"));
+        ASSERT_TRUE(soubor.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            soubor.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        soubor.close();
+        tTestReport t(Radky(1), dir.Soubor("vlajka.png"));
+        const tPrvekReportu& p = Prvek(t.Priprav().fStranky.at(0), "Vlajka", 1);
+        EXPECT_EQ(p.fObrazek, QImage(dir.Soubor("vlajka.png")));
+        EXPECT_EQ(p.fObrazek.pixelColor(0, 0), QColor(Qt::red));
+        ASSERT_TRUE(QFile::remove(dir.Soubor("vlajka.png")));
+        const tDokumentReportu bez = t.Priprav();
+        EXPECT_TRUE(Prvek(bez.fStranky.at(0), "Vlajka", 1).fObrazek.isNull());
     }
     for (QString chybna : {dir.Soubor("chybi.png"), QString(), dir.Cesta()}) {
         tTestReport t(Radky(3), chybna);

@@ -11,6 +11,7 @@
 #include "printing/VlajkaEU.h"
 #include "printing/VykresleniReportu.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -167,6 +168,29 @@ TEST(ReportPdf, TextsStandWhereTheLayoutPutThem) {
     EXPECT_TRUE(strana2.contains("Strana 2/2"));
     EXPECT_TRUE(strana1.contains("Rostlinolékařské pasy k objednávce číslo 2025-0117"));
     EXPECT_TRUE(strana1.contains("Rostlinolékařský pas - CHZ / Plant Passport - PZ"));
+}
+
+TEST(ReportPdf, GlyphsOfTheLayoutPrintAsTheirTexts) {
+    tTestDir dir;
+    UlozVlajkyEU(dir.Cesta());
+    tTestReport t(RuzneRadky(), dir.Soubor("PasyVlajkaEU.png"));
+    tDokumentReportu d = t.Priprav();
+    tVlastnostiPdf vlastnosti = VlastnostiPdfPasu(10023, "Školka");
+    vlastnosti.fVytvoreno = QDateTime(QDate(2025, 3, 1), QTime(8, 0), Qt::UTC);
+    const QString zGlyfu = UlozPdf(dir, "glyfy.pdf", VytvorPdf(d, vlastnosti));
+    for (tStrankaReportu& s : d.fStranky)
+        for (tPrvekReportu& p : s.fPrvky)
+            for (tRadekTextu& r : p.fRadky)
+                r.fGlyfy.clear(); // painted as texts, shaped when painted
+    const QString zTextu = UlozPdf(dir, "texty.pdf", VytvorPdf(d, vlastnosti));
+    EXPECT_EQ(Spust("pdftotext", {"-bbox", zGlyfu, "-"}), Spust("pdftotext", {"-bbox", zTextu, "-"}));
+    Spust("pdftoppm", {"-r", "150", "-png", zGlyfu, dir.Soubor("glyfy")});
+    Spust("pdftoppm", {"-r", "150", "-png", zTextu, dir.Soubor("texty")});
+    for (const char* strana : {"-1.png", "-2.png"}) {
+        const QImage a(dir.Soubor("glyfy") + strana), b(dir.Soubor("texty") + strana);
+        ASSERT_FALSE(a.isNull()) << strana;
+        EXPECT_TRUE(a == b) << strana;
+    }
 }
 
 TEST(ReportPdf, PrinterOutputMatchesTheLayout) {
