@@ -326,12 +326,14 @@ tChyba ChybaProduktu(const std::exception& aChyba, const tHeurekaProdukt& aProdu
 // the catalogue shares (categories, ids), which it takes part by part in document order.
 struct tHeurekaProdukty::tCastCteni {
     std::vector<tHeurekaProdukt> fProdukty;
-    std::vector<const char*> fKategorie; // per product, UTF-8 inside the document
-    std::exception_ptr fChyba;           // after the products read before it
+    std::vector<int> fKategorie;              // per product, an index into fKategorieTexty
+    std::vector<const char*> fKategorieTexty; // the part's categories, UTF-8 inside the document
+    std::exception_ptr fChyba;                // after the products read before it
 };
 
 void tHeurekaProdukty::CtiCast(pugi::xml_node aRodic, tCastCteni& aCast) const {
     using P = tHeurekaProdukt::tPrvky;
+    std::unordered_map<std::string_view, int> kategorie; // of this part, to its index
     try {
         for (pugi::xml_node polozka = aRodic.first_child(), dalsi; polozka; polozka = dalsi) {
             dalsi = polozka.next_sibling();
@@ -341,19 +343,24 @@ void tHeurekaProdukty::CtiCast(pugi::xml_node aRodic, tCastCteni& aCast) const {
                 const P prvky(polozka);
                 auto nacti = [&](pugi::xml_node aVarianta) {
                     tHeurekaProdukt produkt;
-                    const char* kategorie = "";
+                    const char* textKategorie = "";
                     try {
                         if (aVarianta) {
                             const P varianta(aVarianta);
-                            produkt.Nacti(prvky, &varianta, fParametrLatinskyNazevUtf8, nullptr, &kategorie);
+                            produkt.Nacti(prvky, &varianta, fParametrLatinskyNazevUtf8, nullptr,
+                                          &textKategorie);
                         } else {
-                            produkt.Nacti(prvky, nullptr, fParametrLatinskyNazevUtf8, nullptr, &kategorie);
+                            produkt.Nacti(prvky, nullptr, fParametrLatinskyNazevUtf8, nullptr,
+                                          &textKategorie);
                         }
                     } catch (const std::exception& e) {
                         throw ChybaProduktu(e, produkt);
                     }
+                    auto [k, nova] = kategorie.try_emplace(textKategorie, int(aCast.fKategorieTexty.size()));
+                    if (nova)
+                        aCast.fKategorieTexty.push_back(textKategorie);
                     aCast.fProdukty.push_back(std::move(produkt));
-                    aCast.fKategorie.push_back(kategorie);
+                    aCast.fKategorie.push_back(k->second);
                 };
                 pugi::xml_node varianty = prvky[P::pVariants];
                 if (!varianty) {
@@ -386,9 +393,13 @@ void tHeurekaProdukty::CtiDokument(const std::vector<pugi::xml_node>& aRodice) {
     fProdukty.reserve(produktu);
     fPodleId.assign(std::bit_ceil(std::max<size_t>(16, produktu * 2)), {0, -1});
     for (tCastCteni& c : casti) {
+        std::vector<int> kategorie; // the part's categories as the catalogue's
+        kategorie.reserve(c.fKategorieTexty.size());
+        for (const char* k : c.fKategorieTexty)
+            kategorie.push_back(Kategorie(k));
         for (size_t i = 0; i < c.fProdukty.size(); ++i) {
             tHeurekaProdukt& produkt = c.fProdukty[i];
-            produkt.fKategorie = Kategorie(c.fKategorie[i]);
+            produkt.fKategorie = kategorie[size_t(c.fKategorie[i])];
             produkt.fCategoryText = fKategorieTexty[size_t(produkt.fKategorie)];
             try {
                 PridejProdukt(std::move(produkt));

@@ -414,7 +414,8 @@ TEST(ReportLayout, FlagBoxesHoldThePictureOrStayEmpty) {
             soubor.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
         soubor.close();
         tTestReport t(Radky(1), dir.Soubor("vlajka.png"));
-        const tPrvekReportu& p = Prvek(t.Priprav().fStranky.at(0), "Vlajka", 1);
+        const tDokumentReportu d = t.Priprav();
+        const tPrvekReportu& p = Prvek(d.fStranky.at(0), "Vlajka", 1);
         EXPECT_EQ(p.fObrazek, QImage(dir.Soubor("vlajka.png")));
         EXPECT_EQ(p.fObrazek.pixelColor(0, 0), QColor(Qt::red));
         ASSERT_TRUE(QFile::remove(dir.Soubor("vlajka.png")));
