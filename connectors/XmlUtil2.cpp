@@ -18,10 +18,6 @@
 #include <optional>
 #include <string_view>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace {
 
 // Comments and processing instructions are kept so that text mixed with them is detected.
@@ -62,28 +58,12 @@ private:
 
 tPametXml::tBlok* tPametXml::gAktualni = nullptr;
 
-// Memory of tens or hundreds of megabytes that is written through at once: asked for in huge
-// pages where the system gives them on request, so that it is not faulted in 4 kB at a time.
-void* VelkaPamet(size_t aVelikost) {
-    void* pamet = std::malloc(aVelikost);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (pamet) {
-        constexpr uintptr_t kStranka = uintptr_t(2) << 20;
-        const uintptr_t od = (reinterpret_cast<uintptr_t>(pamet) + kStranka - 1) & ~(kStranka - 1);
-        const uintptr_t po = (reinterpret_cast<uintptr_t>(pamet) + aVelikost) & ~(kStranka - 1);
-        if (po > od)
-            madvise(reinterpret_cast<void*>(od), po - od, MADV_HUGEPAGE); // a hint: failure changes nothing
-    }
-#endif
-    return pamet;
-}
-
 void* tPametXml::Alokuj(size_t aVelikost) {
     const size_t celkem = sizeof(tHlavicka) + ((aVelikost + 15) & ~size_t(15));
     if (celkem < aVelikost)
         return nullptr;
     if (celkem > kVlastni) {
-        auto* h = static_cast<tHlavicka*>(VelkaPamet(celkem));
+        auto* h = static_cast<tHlavicka*>(std::malloc(celkem));
         if (!h)
             return nullptr;
         *h = {nullptr, kZnacka};
@@ -95,7 +75,7 @@ void* tPametXml::Alokuj(size_t aVelikost) {
         if (gAktualni && gAktualni->fZivych == 0) {
             gAktualni->fPouzito = kZacatek; // empty: used again from its start
         } else {
-            void* pamet = VelkaPamet(kBlok);
+            void* pamet = std::malloc(kBlok);
             if (!pamet)
                 return nullptr;
             gAktualni = new (pamet) tBlok{0, kZacatek}; // the one it replaces goes with its last piece

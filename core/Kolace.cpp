@@ -1,6 +1,7 @@
 #include "core/Kolace.h"
 
 #include "core/Lokalizace.h"
+#include "core/Soubezne.h"
 
 #include <QCollatorSortKey>
 #include <QHash>
@@ -328,10 +329,24 @@ std::vector<int> tRychlaKolace::Poradi(const std::vector<QStringView>& aTexty) {
         const int r = std::memcmp(klice.data() + a.fOd + 16, klice.data() + b.fOd + 16, n);
         return r != 0 ? r : (a.fDelka > b.fDelka) - (a.fDelka < b.fDelka);
     };
-    std::sort(polozky.begin(), polozky.end(), [&](const tPolozka& a, const tPolozka& b) {
+    // A total order (equal keys by their text's index), sorted in two halves side by side for a
+    // big catalogue and merged: the same result as one sort.
+    auto pred = [&](const tPolozka& a, const tPolozka& b) {
         const int r = porovnej(a, b);
         return r != 0 ? r < 0 : a.fText < b.fText;
-    });
+    };
+    const auto stred = polozky.begin() + qsizetype(polozky.size() / 2);
+    if (polozky.size() >= 4096) {
+        SpustSoubezne(2, [&](size_t i) {
+            if (i == 0)
+                std::sort(polozky.begin(), stred, pred);
+            else
+                std::sort(stred, polozky.end(), pred);
+        });
+        std::inplace_merge(polozky.begin(), stred, polozky.end(), pred);
+    } else {
+        std::sort(polozky.begin(), polozky.end(), pred);
+    }
 
     // Runs of equal primary keys are put in order by their secondary weights: the groups of
     // equal texts, in order, as indexes into polozky with the group's first element.
