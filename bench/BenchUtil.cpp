@@ -105,7 +105,20 @@ tPametDitete ZmerVDiteti(const QString& aJmeno, const QStringList& aArgumenty) {
 
 #include "core/Lokalizace.h"
 
+#include <QCollator>
+#include <algorithm>
+
 #include <benchmark/benchmark.h>
+
+void Bench::SeradJmenaCollatorem(benchmark::State& aState, const QStringList& aJmena) {
+    const QCollator& collator = Lokalizace::Collator();
+    for (auto _ : aState) {
+        QStringList jmena = aJmena;
+        std::sort(jmena.begin(), jmena.end(),
+                  [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        benchmark::DoNotOptimize(jmena.data());
+    }
+}
 
 int Bench::Spust(int argc, char** argv) {
     Lokalizace::NastavLocale(QLocale(QLocale::Czech, QLocale::Czechia));

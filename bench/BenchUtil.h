@@ -36,6 +36,15 @@ void OhlasPamet();
 
 } // namespace Bench
 
+namespace benchmark {
+class State;
+}
+
+namespace Bench {
+// The baseline of the orders' sorting: the names alone, sorted by the locale's collator.
+void SeradJmenaCollatorem(benchmark::State& aState, const QStringList& aJmena);
+} // namespace Bench
+
 namespace Bench {
 // The common main after the application object exists: Czech regional rules pinned, the
 // child work or the benchmarks run. Returns the exit code.

@@ -84,13 +84,7 @@ void BM_Objednavky_Razeni(benchmark::State& state) {
 
 // Baseline: the customers' names alone, sorted by the same collator.
 void BM_Objednavky_ZakladRazeni(benchmark::State& state) {
-    const QCollator& collator = Lokalizace::Collator();
-    for (auto _ : state) {
-        QStringList jmena = Data().fJmena;
-        std::sort(jmena.begin(), jmena.end(),
-                  [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-        benchmark::DoNotOptimize(jmena.data());
-    }
+    Bench::SeradJmenaCollatorem(state, Data().fJmena);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Sorting the orders grid: 10,000 orders by each kind of key, against a bare collator
 // sort of the same names and against collating inside every comparison.
+#include "bench/BenchUtil.h"
 #include "core/Hodiny.h"
 #include "core/Lokalizace.h"
 #include "shop/ObjednavkyVybrane.h"
@@ -67,13 +68,7 @@ BENCHMARK(BM_SeradObjednavky)
 
 // Baseline: the names alone, sorted by the same collator.
 void BM_ZakladRazeniJmen(benchmark::State& state) {
-    const QCollator& collator = Lokalizace::Collator();
-    for (auto _ : state) {
-        QStringList jmena = Data().fJmena;
-        std::sort(jmena.begin(), jmena.end(),
-                  [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-        benchmark::DoNotOptimize(jmena.data());
-    }
+    Bench::SeradJmenaCollatorem(state, Data().fJmena);
 }
 BENCHMARK(BM_ZakladRazeniJmen)->Unit(benchmark::kMillisecond);
 
