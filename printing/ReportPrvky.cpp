@@ -101,20 +101,27 @@ void Prevezmi(QTextLine& aRadek, tMereniTextu::tRadek& aVysledek) {
     aVysledek.fSirka = aRadek.horizontalAdvance() * kMmNaJednotku; // the advance, as drawText moves on
 }
 
+// The layout's text as one line, unwrapped, in the given direction. The layout keeps what it
+// shaped: the cut and the glyphs are read after endLayout, without shaping again.
+QTextLine JedenRadek(QTextLayout& aLayout, Qt::LayoutDirection aSmer) {
+    QTextOption volby;
+    volby.setWrapMode(QTextOption::NoWrap);
+    volby.setTextDirection(aSmer);
+    aLayout.setTextOption(volby);
+    aLayout.setCacheEnabled(true);
+    aLayout.beginLayout();
+    QTextLine radek = aLayout.createLine();
+    aLayout.endLayout();
+    return radek;
+}
+
 // A painted line shaped on its own, as QPainter::drawText shapes a text (left to right).
 tMereniTextu::tRadek Tvaruj(const QString& aText, const QFont& aFont) {
     tMereniTextu::tRadek vysledek{aText, 0, {}};
     if (aText.isEmpty())
         return vysledek;
     QTextLayout layout(aText, aFont);
-    QTextOption volby;
-    volby.setWrapMode(QTextOption::NoWrap);
-    volby.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(volby);
-    layout.setCacheEnabled(true); // the glyphs are read after endLayout: keep them, not shape again
-    layout.beginLayout();
-    QTextLine radek = layout.createLine();
-    layout.endLayout();
+    QTextLine radek = JedenRadek(layout, Qt::LeftToRight);
     if (radek.isValid())
         Prevezmi(radek, vysledek);
     return vysledek;
@@ -161,13 +168,7 @@ tMereniTextu::tText ZmerText(const QString& aText, const tPismoReportu& aPismo, 
                 break;
             }
         QTextLayout layout(prvni, font);
-        QTextOption volby;
-        volby.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(volby);
-        layout.setCacheEnabled(true); // cut and glyphs read after endLayout: keep them, not shape again
-        layout.beginLayout();
-        QTextLine radek = layout.createLine();
-        layout.endLayout();
+        QTextLine radek = JedenRadek(layout, Qt::LayoutDirectionAuto);
         QString t = prvni;
         const double doKraje = (aVelikost.width() - kOdsazeniXMm) / kMmNaJednotku;
         if (radek.isValid() && radek.naturalTextWidth() > doKraje)
