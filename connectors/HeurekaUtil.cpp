@@ -18,7 +18,6 @@
 #include <cstring>
 #include <exception>
 #include <numeric>
-#include <thread>
 
 namespace {
 
@@ -166,27 +165,22 @@ void tHeurekaProdukt::ReadDataFromXml(pugi::xml_node aData, pugi::xml_node aVari
     const QByteArray parametr = aParametrLatinskyNazev.toUtf8();
     if (aVarianta) {
         const tPrvky varianta(aVarianta);
-        Nacti(polozka, &varianta, parametr, nullptr);
+        Nacti(polozka, &varianta, parametr);
     } else {
-        Nacti(polozka, nullptr, parametr, nullptr);
+        Nacti(polozka, nullptr, parametr);
     }
 }
 
 void tHeurekaProdukt::Nacti(const tPrvky& aPolozka, const tPrvky* aVarianta,
-                            const QByteArray& aParametrLatinskyNazev, tHeurekaProdukty* aKatalog,
-                            const char** aKategorieUtf8) {
+                            const QByteArray& aParametrLatinskyNazev, const char** aKategorieUtf8) {
     using P = tPrvky;
-    // A category of the catalogue's is kept once and given by its index; read for a catalogue
-    // on another thread, its text waits in aKategorieUtf8 until the catalogue takes the product.
+    // Read for a catalogue (on a thread of its own), the category's text waits in aKategorieUtf8
+    // until the catalogue takes the product and keeps each category once.
     auto kategorie = [&](const char* aUtf8) {
-        if (aKategorieUtf8) {
+        if (aKategorieUtf8)
             *aKategorieUtf8 = aUtf8;
-        } else if (aKatalog) {
-            fKategorie = aKatalog->Kategorie(aUtf8);
-            fCategoryText = aKatalog->fKategorieTexty[size_t(fKategorie)];
-        } else {
+        else
             fCategoryText = P::Text(aUtf8);
-        }
     };
     if (aPolozka.fDialektHeureka) {
         fItemId = aPolozka.Orizly(P::pItemId);
@@ -347,11 +341,9 @@ void tHeurekaProdukty::CtiCast(pugi::xml_node aRodic, tCastCteni& aCast) const {
                     try {
                         if (aVarianta) {
                             const P varianta(aVarianta);
-                            produkt.Nacti(prvky, &varianta, fParametrLatinskyNazevUtf8, nullptr,
-                                          &textKategorie);
+                            produkt.Nacti(prvky, &varianta, fParametrLatinskyNazevUtf8, &textKategorie);
                         } else {
-                            produkt.Nacti(prvky, nullptr, fParametrLatinskyNazevUtf8, nullptr,
-                                          &textKategorie);
+                            produkt.Nacti(prvky, nullptr, fParametrLatinskyNazevUtf8, &textKategorie);
                         }
                     } catch (const std::exception& e) {
                         throw ChybaProduktu(e, produkt);

@@ -26,7 +26,6 @@
 #include <vector>
 
 class QIODevice;
-class tHeurekaProdukty;
 
 class tHeurekaProdukt : public IProdukt {
 public:
@@ -60,10 +59,9 @@ public:
 private:
     friend class tHeurekaProdukty;
     struct tPrvky;
-    // aKatalog (may be none) keeps the categories; with aKategorieUtf8 the category is only
-    // pointed to there (the catalogue takes it later).
+    // With aKategorieUtf8 the category is only pointed to there (the catalogue takes it later).
     void Nacti(const tPrvky& aPolozka, const tPrvky* aVarianta, const QByteArray& aParametrLatinskyNazev,
-               tHeurekaProdukty* aKatalog, const char** aKategorieUtf8 = nullptr);
+               const char** aKategorieUtf8 = nullptr);
 
     int fPoradi = -1;    // position in the catalogue's display order
     int fKategorie = -1; // index of the category in the catalogue
@@ -113,7 +111,6 @@ public:
     void Vyprazdni();
 
 private:
-    friend class tHeurekaProdukt;
     tHeurekaProdukt* Najdi(QStringView aId) const;
     // The items among the children of these nodes (the root's children, in parts).
     void CtiDokument(const std::vector<pugi::xml_node>& aRodice);
