@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <numeric>
 
 namespace {
@@ -42,6 +43,23 @@ QString HodnotaParametru(pugi::xml_node aPrvni, std::string_view aPolozka, std::
 
 inline std::string_view Pohled(const QByteArray& aText, qsizetype aOd = 0, qsizetype aDo = -1) {
     return std::string_view(aText.constData() + aOd, size_t((aDo < 0 ? aText.size() : aDo) - aOd));
+}
+
+} // namespace
+
+namespace {
+
+// The bit of every ASCII byte of a text; bytes of other characters add none.
+template <class Z> Z ZnakyTextu(std::string_view aText) {
+    Z znaky;
+    for (char c : aText) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 64)
+            znaky.fDolni |= std::uint64_t(1) << b;
+        else if (b < 128)
+            znaky.fHorni |= std::uint64_t(1) << (b - 64);
+    }
+    return znaky;
 }
 
 } // namespace
@@ -79,13 +97,21 @@ struct tHeurekaProdukt::tPrvky {
     bool fDialektHeureka = false; // a child named exactly ITEM_ID, letter case counting
 
     explicit tPrvky(pugi::xml_node aUzel) {
-        // The names looked for, by their length: an item's children are compared with few.
-        static const auto kPodleDelky = [] {
-            std::array<std::vector<int>, 16> podleDelky;
-            for (int i = 0; i < pPocet; ++i)
-                podleDelky[kJmena[i].size()].push_back(i);
-            return podleDelky;
-        }();
+        // The names looked for by their length and first letter: an item's many other children
+        // are passed over at a glance, its own compared with one or two names.
+        struct tKandidati {
+            std::array<std::array<std::array<std::int8_t, 2>, 26>, 16> fPodle{};
+            tKandidati() {
+                for (auto& d : fPodle)
+                    for (auto& p : d)
+                        p = {-1, -1};
+                for (int i = 0; i < pPocet; ++i) {
+                    auto& k = fPodle[kJmena[i].size()][size_t(kJmena[i][0] - 'A')];
+                    k[k[0] < 0 ? 0 : 1] = std::int8_t(i);
+                }
+            }
+        };
+        static const tKandidati kKandidati;
         for (pugi::xml_node n = aUzel.first_child(); n; n = n.next_sibling()) {
             if (n.type() != pugi::node_element)
                 continue;
@@ -97,14 +123,16 @@ struct tHeurekaProdukt::tPrvky {
                 if (*z == ':' && jmeno == zacatek)
                     jmeno = z + 1;
             const size_t delka = size_t(z - jmeno);
-            if (delka == 0 || delka >= kPodleDelky.size())
+            const unsigned prvni = static_cast<unsigned char>(*jmeno) & ~0x20u; // ASCII letters upper-cased
+            if (delka == 0 || delka >= kKandidati.fPodle.size() || prvni < 'A' || prvni > 'Z')
                 continue;
             const std::string_view lokalni(jmeno, delka);
-            if (lokalni == kJmena[pItemId])
-                fDialektHeureka = true;
-            for (int i : kPodleDelky[delka])
-                if (!fPrvky[i] && StejnaJmena(lokalni, kJmena[i])) {
-                    fPrvky[i] = n;
+            for (const std::int8_t i : kKandidati.fPodle[delka][prvni - 'A'])
+                if (i >= 0 && StejnaJmena(lokalni, kJmena[size_t(i)])) {
+                    if (i == pItemId && lokalni == kJmena[pItemId])
+                        fDialektHeureka = true;
+                    if (!fPrvky[i])
+                        fPrvky[i] = n;
                     break;
                 }
         }
@@ -285,26 +313,6 @@ void tHeurekaProdukty::NactiProdukty(const tProtokolProc& Protokol) {
                         [this](QIODevice& aProud) { ReadDataFromXmlStream(&aProud); });
 }
 
-void tHeurekaProdukty::ReadDataFromXmlStream(QIODevice* aData) {
-    Vyprazdni();
-    if (!aData)
-        return;
-    std::exception_ptr chyba;
-    {
-        // A big feed is parsed in parts side by side, cut after item end tags.
-        tXmlPoCastech dokument;
-        NactiXmlDokumentPoCastech(*aData, "</SHOPITEM>", dokument);
-        try {
-            CtiDokument(dokument.Rodice());
-        } catch (...) {
-            chyba = std::current_exception();
-        }
-    } // the document tree is the largest thing in memory: gone before the rest is built
-    // The products before a bad one stay, and are listed like any others.
-    PripravZobrazeni();
-    if (chyba)
-        std::rethrow_exception(chyba);
-}
 
 namespace {
 
@@ -321,9 +329,49 @@ tChyba ChybaProduktu(const std::exception& aChyba, const tHeurekaProdukt& aProdu
 struct tHeurekaProdukty::tCastCteni {
     std::vector<tHeurekaProdukt> fProdukty;
     std::vector<int> fKategorie;              // per product, an index into fKategorieTexty
-    std::vector<const char*> fKategorieTexty; // the part's categories, UTF-8 inside the document
+    std::vector<std::string> fKategorieTexty; // the part's categories, UTF-8
+    tHledaneTexty fHledane;                   // per product, in the order read
     std::exception_ptr fChyba;                // after the products read before it
 };
+
+// What the filter searches in a product, upper-cased once, each text ended by a zero byte.
+void tHeurekaProdukty::tHledaneTexty::Pridej(const tHeurekaProdukt& aProdukt) {
+    const tHeurekaProdukt& p = aProdukt;
+    auto pridej = [this](const QString& aText) {
+        if (!Lokalizace::PridejVelkaUtf8(aText, fText))
+            fText += Lokalizace::NaVelka(aText).toUtf8();
+        fText += '\0';
+    };
+    const QString velkeId = Lokalizace::NaVelka(p.fItemId);
+    if (velkeId.constData() != p.fItemId.constData() && velkeId != p.fItemId)
+        fIdVelkaOdlisna.emplace_back(velkeId, fZnaky.size());
+    const qsizetype od = fText.size();
+    pridej(p.fProduct);
+    if (p.fProductName.constData() != p.fProduct.constData() && p.fProductName != p.fProduct) {
+        // A name the full name holds finds nothing the full name does not.
+        const qsizetype nazev = fText.size();
+        pridej(p.fProductName);
+        if (Pohled(fText, od, nazev - 1).find(Pohled(fText, nazev, fText.size() - 1)) != std::string_view::npos)
+            fText.truncate(nazev);
+    }
+    if (!p.fLatinskyNazev.isEmpty())
+        pridej(p.fLatinskyNazev);
+    fZacatky.push_back(fText.size());
+    fZnaky.push_back(ZnakyTextu<tZnaky>(Pohled(fText, od)));
+}
+
+// The first aPocet products of aCast after those already here.
+void tHeurekaProdukty::tHledaneTexty::Pridej(const tHledaneTexty& aCast, size_t aPocet) {
+    const size_t zacatek = fZnaky.size();
+    const qsizetype posun = fText.size();
+    fText.append(aCast.fText.constData(), aCast.fZacatky[aPocet]);
+    for (size_t i = 1; i <= aPocet; ++i)
+        fZacatky.push_back(posun + aCast.fZacatky[i]);
+    fZnaky.insert(fZnaky.end(), aCast.fZnaky.begin(), aCast.fZnaky.begin() + qsizetype(aPocet));
+    for (const auto& [velke, index] : aCast.fIdVelkaOdlisna)
+        if (index < aPocet)
+            fIdVelkaOdlisna.emplace_back(velke, zacatek + index);
+}
 
 void tHeurekaProdukty::CtiCast(pugi::xml_node aRodic, tCastCteni& aCast) const {
     using P = tHeurekaProdukt::tPrvky;
@@ -351,6 +399,7 @@ void tHeurekaProdukty::CtiCast(pugi::xml_node aRodic, tCastCteni& aCast) const {
                     auto [k, nova] = kategorie.try_emplace(textKategorie, int(aCast.fKategorieTexty.size()));
                     if (nova)
                         aCast.fKategorieTexty.push_back(textKategorie);
+                    aCast.fHledane.Pridej(produkt);
                     aCast.fProdukty.push_back(std::move(produkt));
                     aCast.fKategorie.push_back(k->second);
                 };
@@ -364,31 +413,25 @@ void tHeurekaProdukty::CtiCast(pugi::xml_node aRodic, tCastCteni& aCast) const {
                             nacti(varianta);
                 }
             }
-            // A read item gives its memory back at once: the products being built reuse it
-            // instead of adding to the tree's size.
-            aRodic.remove_child(polozka);
         }
     } catch (...) {
         aCast.fChyba = std::current_exception();
     }
 }
 
-void tHeurekaProdukty::CtiDokument(const std::vector<pugi::xml_node>& aRodice) {
-    // The parts side by side.
-    std::vector<tCastCteni> casti(aRodice.size());
-    SpustSoubezne(aRodice.size(), [&](size_t i) { CtiCast(aRodice[i], casti[i]); });
-
-    // The catalogue takes them in document order; the products before a bad one stay.
+void tHeurekaProdukty::PridejCasti(std::vector<std::unique_ptr<tCastCteni>>& aCasti, tHledaneTexty& aHledane) {
+    // In document order; the products before a bad one stay.
     size_t produktu = 0;
-    for (const tCastCteni& c : casti)
-        produktu += c.fProdukty.size();
+    for (const auto& c : aCasti)
+        produktu += c->fProdukty.size();
     fProdukty.reserve(produktu);
     fPodleId.assign(std::bit_ceil(std::max<size_t>(16, produktu * 2)), {0, -1});
-    for (tCastCteni& c : casti) {
+    for (auto& cast : aCasti) {
+        tCastCteni& c = *cast;
         std::vector<int> kategorie; // the part's categories as the catalogue's
         kategorie.reserve(c.fKategorieTexty.size());
-        for (const char* k : c.fKategorieTexty)
-            kategorie.push_back(Kategorie(k));
+        for (const std::string& k : c.fKategorieTexty)
+            kategorie.push_back(Kategorie(k.c_str()));
         for (size_t i = 0; i < c.fProdukty.size(); ++i) {
             tHeurekaProdukt& produkt = c.fProdukty[i];
             produkt.fKategorie = kategorie[size_t(c.fKategorie[i])];
@@ -396,13 +439,68 @@ void tHeurekaProdukty::CtiDokument(const std::vector<pugi::xml_node>& aRodice) {
             try {
                 PridejProdukt(std::move(produkt));
             } catch (const std::exception& e) {
+                aHledane.Pridej(c.fHledane, i);
                 throw ChybaProduktu(e, produkt);
             }
         }
+        aHledane.Pridej(c.fHledane, c.fProdukty.size());
         c.fProdukty = {};
         if (c.fChyba)
             std::rethrow_exception(c.fChyba);
     }
+}
+
+void tHeurekaProdukty::ReadDataFromXmlStream(QIODevice* aData) {
+    Vyprazdni();
+    if (!aData)
+        return;
+    // A big feed is read in parts, each parsed and its products read side by side with the
+    // others; its tree is gone before the next part is read.
+    std::vector<std::unique_ptr<tCastCteni>> casti;
+    std::mutex zamek;
+    CtiXmlPoCastech(
+        *aData, "</SHOPITEM>", [&] { casti.clear(); },
+        [&](size_t aIndex, pugi::xml_node aRodic) {
+            auto cast = std::make_unique<tCastCteni>();
+            CtiCast(aRodic, *cast);
+            std::lock_guard<std::mutex> zamceno(zamek);
+            if (casti.size() <= aIndex)
+                casti.resize(aIndex + 1);
+            casti[aIndex] = std::move(cast);
+        });
+    // The catalogue takes the parts in document order while the display order is worked out
+    // beside it from the names as read: moving a product leaves its texts where they are.
+    std::vector<QStringView> nazvy;
+    for (const auto& c : casti)
+        for (const tHeurekaProdukt& p : c->fProdukty)
+            nazvy.push_back(p.fProductName);
+    std::vector<int> ranky;
+    tHledaneTexty hledane;
+    std::exception_ptr chyba, chybaRazeni;
+    SpustSoubezne(2, [&](size_t aKus) {
+        try {
+            if (aKus == 1)
+                ranky = Lokalizace::PoradiPodleKolace(nazvy);
+            else
+                PridejCasti(casti, hledane);
+        } catch (...) {
+            (aKus == 1 ? chybaRazeni : chyba) = std::current_exception();
+        }
+    });
+    casti.clear();
+    if (chybaRazeni)
+        std::rethrow_exception(chybaRazeni);
+    if (fProdukty.size() != nazvy.size()) {
+        // Up to a bad product: the order of those taken.
+        nazvy.clear();
+        for (const tHeurekaProdukt& p : fProdukty)
+            nazvy.push_back(p.fProductName);
+        ranky = Lokalizace::PoradiPodleKolace(nazvy);
+    }
+    // The products before a bad one stay, and are listed like any others.
+    PripravZobrazeni(ranky, std::move(hledane));
+    if (chyba)
+        std::rethrow_exception(chyba);
 }
 
 namespace {
@@ -463,133 +561,66 @@ int tHeurekaProdukty::Kategorie(const char* aUtf8) {
     return k->second;
 }
 
-namespace {
 
-// The bit of every ASCII byte of a text; bytes of other characters add none.
-template <class Z> Z ZnakyTextu(std::string_view aText) {
-    Z znaky;
-    for (char c : aText) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 64)
-            znaky.fDolni |= std::uint64_t(1) << b;
-        else if (b < 128)
-            znaky.fHorni |= std::uint64_t(1) << (b - 64);
-    }
-    return znaky;
-}
-
-} // namespace
-
-void tHeurekaProdukty::PripravZobrazeni() {
+void tHeurekaProdukty::PripravZobrazeni(const std::vector<int>& aRanky, tHledaneTexty&& aHledane) {
     const size_t pocet = fProdukty.size();
-    // The display order (by name in collation order, equal names in the order they were read)
-    // and the ids in it are made on a thread of its own while the search texts are made here
-    // from the other fields. Both use the locale's state, whose collator is made before they part.
-    Lokalizace::Collator();
-    std::exception_ptr chybaRazeni;
-    auto seradit = [&] {
-        try {
-            std::vector<QStringView> nazvy;
-            nazvy.reserve(pocet);
-            for (const tHeurekaProdukt& p : fProdukty)
-                nazvy.push_back(p.fProductName);
-            const std::vector<int> ranky = Lokalizace::PoradiPodleKolace(nazvy);
-            std::vector<int> zacatky(pocet + 1, 0); // counting sort by rank keeps the reading order
-            for (int r : ranky)
-                ++zacatky[size_t(r) + 1];
-            std::partial_sum(zacatky.begin(), zacatky.end(), zacatky.begin());
-            fPoradi.assign(pocet, nullptr);
-            for (size_t i = 0; i < pocet; ++i)
-                fPoradi[size_t(zacatky[size_t(ranky[i])]++)] = &fProdukty[i];
-            // The ids copied in display order (see fIdy).
-            fIdy.clear();
-            fIdy.reserve(qsizetype(pocet));
-            for (size_t i = 0; i < pocet; ++i) {
-                tHeurekaProdukt* p = fPoradi[i];
-                p->fPoradi = int(i);
-                fIdy.append(QString(p->fItemId.constData(), p->fItemId.size()));
+    // The display order: by name in collation order, equal names in the order they were read.
+    std::vector<int> zacatkyRanku(pocet + 1, 0); // counting sort by rank keeps the reading order
+    for (int r : aRanky)
+        ++zacatkyRanku[size_t(r) + 1];
+    std::partial_sum(zacatkyRanku.begin(), zacatkyRanku.end(), zacatkyRanku.begin());
+    fPoradi.assign(pocet, nullptr);
+    for (size_t i = 0; i < pocet; ++i) {
+        const int poradi = zacatkyRanku[size_t(aRanky[i])]++;
+        fPoradi[size_t(poradi)] = &fProdukty[i];
+        fProdukty[i].fPoradi = poradi;
+    }
+
+    // In display order, side by side: the ids (see fIdy), and the search texts with what goes
+    // with them.
+    const QByteArray& hledany = aHledane.fText;
+    const std::vector<qsizetype>& zacatky = aHledane.fZacatky;
+    std::exception_ptr chybaIdu;
+    SpustSoubezne(2, [&](size_t aKus) {
+        if (aKus == 1) {
+            try {
+                fIdy.clear();
+                fIdy.reserve(qsizetype(pocet));
+                for (const tHeurekaProdukt* p : fPoradi)
+                    fIdy.append(QString(p->fItemId.constData(), p->fItemId.size()));
+            } catch (...) {
+                chybaIdu = std::current_exception();
             }
-        } catch (...) {
-            chybaRazeni = std::current_exception();
+            return;
         }
-    };
-    // What the filter searches, upper-cased once, in the order read: one upper-casing of the id
-    // and the texts joined, whose zero separators stay as they are.
-    QByteArray hledany;
-    std::vector<qsizetype> zacatky{0};
-    zacatky.reserve(pocet + 1);
-    std::vector<tZnaky> znaky;
-    znaky.reserve(pocet);
-    std::vector<std::pair<QString, size_t>> idVelkaOdlisna; // upper-cased id, product read
-    const QChar nula(0);
-    auto hledat = [&] {
-        QString texty;
-        for (size_t i = 0; i < pocet; ++i) {
-            const tHeurekaProdukt& p = fProdukty[i];
-            texty.resize(0); // keeps its memory
-            texty += p.fItemId;
-            texty += nula;
-            texty += p.fProduct;
-            texty += nula;
-            const bool nazev =
-                p.fProductName.constData() != p.fProduct.constData() && p.fProductName != p.fProduct;
-            if (nazev) {
-                texty += p.fProductName;
-                texty += nula;
-            }
-            if (!p.fLatinskyNazev.isEmpty()) {
-                texty += p.fLatinskyNazev;
-                texty += nula;
-            }
-            // Upper case may change lengths (ß is SS), never the zero separators.
-            QString velke = Lokalizace::NaVelka(texty);
-            const qsizetype konecId = velke.indexOf(nula);
-            if (QStringView(velke).left(konecId) != p.fItemId)
-                idVelkaOdlisna.emplace_back(velke.left(konecId), i);
-            if (nazev) {
-                // A name the full name holds finds nothing the full name does not.
-                const qsizetype konecPlneho = velke.indexOf(nula, konecId + 1);
-                const qsizetype konecNazvu = velke.indexOf(nula, konecPlneho + 1);
-                const QStringView plny = QStringView(velke).mid(konecId + 1, konecPlneho - konecId - 1);
-                if (plny.contains(QStringView(velke).mid(konecPlneho + 1, konecNazvu - konecPlneho - 1)))
-                    velke.remove(konecPlneho + 1, konecNazvu - konecPlneho);
-            }
-            const qsizetype od = hledany.size();
-            hledany += QStringView(velke).mid(konecId + 1).toUtf8();
-            zacatky.push_back(hledany.size());
-            znaky.push_back(ZnakyTextu<tZnaky>(Pohled(hledany, od)));
+        fHledanyText = QByteArray(zacatky[pocet], Qt::Uninitialized);
+        fZacatky.assign(1, 0);
+        fZacatky.reserve(pocet + 1);
+        fZnaky.clear();
+        fZnaky.reserve(pocet);
+        fKategorie.clear();
+        fKategorie.reserve(pocet);
+        char* cil = fHledanyText.data();
+        for (const tHeurekaProdukt* p : fPoradi) {
+            const size_t i = size_t(p - fProdukty.data());
+            const qsizetype delka = zacatky[i + 1] - zacatky[i];
+            std::memcpy(cil, hledany.constData() + zacatky[i], size_t(delka));
+            cil += delka;
+            fZacatky.push_back(fZacatky.back() + delka);
+            fZnaky.push_back(aHledane.fZnaky[i]);
+            fKategorie.push_back(p->fKategorie);
         }
+        fIdVelkaOdlisna.reserve(qsizetype(aHledane.fIdVelkaOdlisna.size()));
+        for (auto& [velke, cteni] : aHledane.fIdVelkaOdlisna)
+            fIdVelkaOdlisna.insert(std::move(velke), fProdukty[cteni].fPoradi);
+        // Categories are few: each is upper-cased once.
         fKategorieVelke.clear();
         for (const QString& k : fKategorieTexty)
             fKategorieVelke.push_back(Lokalizace::NaVelka(k).toUtf8());
         fKategorieUtf8.clear();
-    };
-    // Upper-casing here, the order on another thread; an error of the first is thrown after both.
-    SpustSoubezne(2, [&](size_t i) { i ? seradit() : hledat(); });
-    if (chybaRazeni)
-        std::rethrow_exception(chybaRazeni);
-    fIdVelkaOdlisna.reserve(qsizetype(idVelkaOdlisna.size()));
-    for (auto& [velke, cteni] : idVelkaOdlisna)
-        fIdVelkaOdlisna.insert(std::move(velke), fProdukty[cteni].fPoradi);
-
-    // The search texts in display order.
-    fHledanyText = QByteArray(hledany.size(), Qt::Uninitialized);
-    fZacatky.assign(1, 0);
-    fZacatky.reserve(pocet + 1);
-    fZnaky.clear();
-    fZnaky.reserve(pocet);
-    fKategorie.clear();
-    fKategorie.reserve(pocet);
-    char* cil = fHledanyText.data();
-    for (const tHeurekaProdukt* p : fPoradi) {
-        const size_t i = size_t(p - fProdukty.data());
-        const qsizetype delka = zacatky[i + 1] - zacatky[i];
-        std::memcpy(cil, hledany.constData() + zacatky[i], size_t(delka));
-        cil += delka;
-        fZacatky.push_back(fZacatky.back() + delka);
-        fZnaky.push_back(znaky[i]);
-        fKategorie.push_back(p->fKategorie);
-    }
+    });
+    if (chybaIdu)
+        std::rethrow_exception(chybaIdu);
 }
 
 std::shared_ptr<const std::vector<int>> tHeurekaProdukty::HledejText(const QByteArray& aText) {

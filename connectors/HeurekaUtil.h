@@ -112,14 +112,19 @@ public:
 
 private:
     tHeurekaProdukt* Najdi(QStringView aId) const;
-    // The items among the children of these nodes (the root's children, in parts).
-    void CtiDokument(const std::vector<pugi::xml_node>& aRodice);
+    // The products of one part of the feed (the items among aRodic's children), read on a
+    // thread of its own, then taken by the catalogue part by part in document order.
     struct tCastCteni;
+    struct tHledaneTexty;
     void CtiCast(pugi::xml_node aRodic, tCastCteni& aCast) const;
+    // The products of the parts, and their search texts into aHledane, up to a bad one.
+    void PridejCasti(std::vector<std::unique_ptr<tCastCteni>>& aCasti, tHledaneTexty& aHledane);
     void PridejProdukt(tHeurekaProdukt&& aProdukt);
     // The index of a category given as UTF-8, added when new.
     int Kategorie(const char* aUtf8);
-    void PripravZobrazeni();
+    // Everything a keystroke needs, from the products' collation ranks (see PoradiPodleKolace)
+    // and their search texts.
+    void PripravZobrazeni(const std::vector<int>& aRanky, tHledaneTexty&& aHledane);
     // Positions (in display order) of the products that pass the filter; aVse is set instead
     // when every product does.
     std::shared_ptr<const std::vector<int>> Shody(const tFiltrProduktu& aFiltr, bool& aVse);
@@ -153,6 +158,15 @@ private:
         }
     };
     std::vector<tZnaky> fZnaky;
+    // The same for products in the order read, as the parts of a feed make them.
+    struct tHledaneTexty {
+        QByteArray fText;
+        std::vector<qsizetype> fZacatky{0};
+        std::vector<tZnaky> fZnaky;
+        std::vector<std::pair<QString, size_t>> fIdVelkaOdlisna; // an upper-cased id unlike the id, product
+        void Pridej(const tHeurekaProdukt& aProdukt);
+        void Pridej(const tHledaneTexty& aCast, size_t aPocet);
+    };
     // Categories are few: each is kept once, upper-cased and searched once per filter.
     struct tHashUtf8 {
         using is_transparent = void;

@@ -10,6 +10,8 @@
 #include <QStringDecoder>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -36,27 +38,43 @@ class tPametXml {
 public:
     static void* Alokuj(size_t aVelikost);
     static void Uvolni(void* aPamet);
+    // While a scope is open, freed pieces of the sizes pugixml's pages have are kept and handed
+    // out again: a document read part by part builds each part's tree in the memory the previous
+    // one left, still warm, instead of fresh memory the system must first clear.
+    static void OtevriZasobu();
+    static void ZavriZasobu();
 
 private:
     static constexpr size_t kBlok = size_t(64) << 20;
     static constexpr size_t kVlastni = kBlok / 8;
-    static constexpr std::uint64_t kZnacka = 0x46594B4F584D4C31ull; // marks our pieces
+    static constexpr size_t kNejvetsiVZasobe = size_t(64) << 10;
+    static constexpr std::uint32_t kZnacka = 0x46594B4Fu; // marks our pieces
     struct tBlok {
-        size_t fZivych = 0;  // pieces not freed yet
+        size_t fZivych = 0;  // pieces not freed yet (kept ones count)
         size_t fPouzito = 0; // bytes handed out from the block's start
     };
     struct alignas(16) tHlavicka {
         tBlok* fBlok; // none: a piece of its own
-        std::uint64_t fZnacka;
+        std::uint32_t fVelikost;
+        std::uint32_t fZnacka;
+    };
+    struct tVolne {
+        std::uint32_t fVelikost;
+        std::vector<tHlavicka*> fKusy;
     };
     static std::mutex& Zamek() {
         static std::mutex zamek;
         return zamek;
     }
+    static void UvolniVBloku(tHlavicka* aKus); // under the lock
     static tBlok* gAktualni;
+    static int gZasoby;
+    static std::vector<tVolne>* gVolne;
 };
 
 tPametXml::tBlok* tPametXml::gAktualni = nullptr;
+int tPametXml::gZasoby = 0;
+std::vector<tPametXml::tVolne>* tPametXml::gVolne = nullptr;
 
 void* tPametXml::Alokuj(size_t aVelikost) {
     const size_t celkem = sizeof(tHlavicka) + ((aVelikost + 15) & ~size_t(15));
@@ -66,10 +84,18 @@ void* tPametXml::Alokuj(size_t aVelikost) {
         auto* h = static_cast<tHlavicka*>(std::malloc(celkem));
         if (!h)
             return nullptr;
-        *h = {nullptr, kZnacka};
+        *h = {nullptr, 0, kZnacka};
         return h + 1;
     }
     std::lock_guard<std::mutex> zamek(Zamek());
+    if (gVolne)
+        for (tVolne& v : *gVolne)
+            if (v.fVelikost == celkem && !v.fKusy.empty()) {
+                tHlavicka* h = v.fKusy.back();
+                v.fKusy.pop_back();
+                h->fZnacka = kZnacka;
+                return h + 1;
+            }
     constexpr size_t kZacatek = (sizeof(tBlok) + 15) & ~size_t(15);
     if (!gAktualni || gAktualni->fPouzito + celkem > kBlok) {
         if (gAktualni && gAktualni->fZivych == 0) {
@@ -84,8 +110,18 @@ void* tPametXml::Alokuj(size_t aVelikost) {
     auto* h = reinterpret_cast<tHlavicka*>(reinterpret_cast<char*>(gAktualni) + gAktualni->fPouzito);
     gAktualni->fPouzito += celkem;
     ++gAktualni->fZivych;
-    *h = {gAktualni, kZnacka};
+    *h = {gAktualni, std::uint32_t(celkem), kZnacka};
     return h + 1;
+}
+
+void tPametXml::UvolniVBloku(tHlavicka* aKus) {
+    tBlok* blok = aKus->fBlok;
+    if (--blok->fZivych > 0)
+        return;
+    if (blok == gAktualni)
+        blok->fPouzito = (sizeof(tBlok) + 15) & ~size_t(15);
+    else
+        std::free(blok);
 }
 
 void tPametXml::Uvolni(void* aPamet) {
@@ -102,13 +138,34 @@ void tPametXml::Uvolni(void* aPamet) {
         return;
     }
     std::lock_guard<std::mutex> zamek(Zamek());
-    tBlok* blok = h->fBlok;
-    if (--blok->fZivych > 0)
+    if (gZasoby > 0 && h->fVelikost <= kNejvetsiVZasobe) {
+        for (tVolne& v : *gVolne)
+            if (v.fVelikost == h->fVelikost) {
+                v.fKusy.push_back(h);
+                return;
+            }
+        if (gVolne->size() < 4) { // pugixml's pages come in one or two sizes
+            gVolne->push_back({h->fVelikost, {h}});
+            return;
+        }
+    }
+    UvolniVBloku(h);
+}
+
+void tPametXml::OtevriZasobu() {
+    std::lock_guard<std::mutex> zamek(Zamek());
+    if (gZasoby++ == 0 && !gVolne)
+        gVolne = new std::vector<tVolne>;
+}
+
+void tPametXml::ZavriZasobu() {
+    std::lock_guard<std::mutex> zamek(Zamek());
+    if (--gZasoby > 0)
         return;
-    if (blok == gAktualni)
-        blok->fPouzito = (sizeof(tBlok) + 15) & ~size_t(15);
-    else
-        std::free(blok);
+    for (tVolne& v : *gVolne)
+        for (tHlavicka* h : v.fKusy)
+            UvolniVBloku(h);
+    gVolne->clear();
 }
 
 // Before any document exists.
@@ -285,9 +342,6 @@ char* CtiDoBufferu(QIODevice& aProud, size_t& aDelka) {
     return buffer;
 }
 
-size_t gNejmensiCast = size_t(8) << 20;
-int gCasti = 0;
-
 } // namespace
 
 void NactiXmlDokument(QIODevice& aProud, pugi::xml_document& aDokument) {
@@ -314,133 +368,269 @@ void NactiXmlDokument(QIODevice& aProud, pugi::xml_document& aDokument) {
 
 // --- a document in parts --------------------------------------------------------
 
-void NastavDeleniXml(size_t aNejmensiCast, int aCasti) {
-    gNejmensiCast = std::max<size_t>(1, aNejmensiCast);
-    gCasti = aCasti;
+namespace {
+
+constexpr size_t kCast = size_t(2) << 20;
+size_t gCast = kCast;
+int gVlaken = 0;
+
+bool BilyZnak(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-void tXmlPoCastech::tUvolneniBufferu::operator()(char* aBuffer) const {
-    pugi::get_memory_deallocation_function()(aBuffer);
-}
-
-tXmlPoCastech::tXmlPoCastech() = default;
-
-tXmlPoCastech::~tXmlPoCastech() {
-    Uvolni();
-}
-
-void tXmlPoCastech::Uvolni() {
-    fRodice.clear();
-    fCasti.clear();
-    fBuffer.reset();
-}
-
-bool tXmlPoCastech::Rozeber(size_t aDelka, std::string_view aKonecPolozky) {
-    char* const buffer = fBuffer.get();
-    const std::string_view text(buffer, aDelka);
-    const int vlaken = gCasti > 0 ? gCasti : std::clamp(QThread::idealThreadCount(), 1, 8);
-    const size_t casti = std::clamp<size_t>(aDelka / gNejmensiCast, 1, size_t(vlaken));
-
-    // The root's end tag: the last thing in the document but white space.
-    size_t konec = aDelka;
-    auto bila = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (konec > 0 && bila(text[konec - 1]))
+// Where the root's end tag starts when it is the last thing in the text but white space
+// (npos when it is not), and the root's name.
+size_t ZnackaKorene(std::string_view aText, std::string& aJmeno) {
+    size_t konec = aText.size();
+    while (konec > 0 && BilyZnak(aText[konec - 1]))
         --konec;
-    size_t znackaKorene = std::string_view::npos; // where "</root>" starts
-    std::string jmenoKorene;
-    if (konec > 0 && text[konec - 1] == '>') {
-        size_t i = konec - 1;
-        while (i > 0 && bila(text[i - 1]))
-            --i;
-        const size_t konecJmena = i;
-        while (i > 0 && text[i - 1] != '/' && text[i - 1] != '<' && text[i - 1] != '>' && !bila(text[i - 1]))
-            --i;
-        if (i >= 2 && text[i - 1] == '/' && text[i - 2] == '<' && i < konecJmena) {
-            znackaKorene = i - 2;
-            jmenoKorene = std::string(text.substr(i, konecJmena - i));
-        }
-    }
+    if (konec == 0 || aText[konec - 1] != '>')
+        return std::string_view::npos;
+    size_t i = konec - 1;
+    while (i > 0 && BilyZnak(aText[i - 1]))
+        --i;
+    const size_t konecJmena = i;
+    while (i > 0 && aText[i - 1] != '/' && aText[i - 1] != '<' && aText[i - 1] != '>' && !BilyZnak(aText[i - 1]))
+        --i;
+    if (i < 2 || aText[i - 1] != '/' || aText[i - 2] != '<' || i == konecJmena)
+        return std::string_view::npos;
+    aJmeno = std::string(aText.substr(i, konecJmena - i));
+    return i - 2;
+}
 
-    // Cuts right after an item's end tag, one near every 1/n of the document, before the root's
-    // end tag; the last part stops before that tag, which was read above.
-    const bool jeZnacka =
-        aKonecPolozky.size() > 3 && aKonecPolozky.substr(0, 2) == "</" && aKonecPolozky.back() == '>';
-    std::vector<size_t> hranice{0};
-    if (casti > 1 && znackaKorene != std::string_view::npos && jeZnacka) {
-        for (size_t k = 1; k < casti; ++k) {
-            const size_t od = std::max(hranice.back(), aDelka / casti * k);
-            const size_t nalez = text.find(aKonecPolozky, od);
-            if (nalez == std::string_view::npos || nalez + aKonecPolozky.size() >= znackaKorene)
-                break;
-            hranice.push_back(nalez + aKonecPolozky.size());
-        }
+// A buffer of the C library's heap that keeps its memory from part to part.
+struct tBuffer {
+    char* fData = nullptr;
+    size_t fKapacita = 0;
+    tBuffer() = default;
+    tBuffer(const tBuffer&) = delete;
+    tBuffer& operator=(const tBuffer&) = delete;
+    ~tBuffer() { std::free(fData); }
+    void Zajisti(size_t aVelikost) { // keeps the bytes it holds
+        if (aVelikost <= fKapacita)
+            return;
+        const size_t nova = std::max(aVelikost, fKapacita + fKapacita / 2);
+        char* data = static_cast<char*>(std::realloc(fData, nova));
+        if (!data)
+            throw std::bad_alloc();
+        fData = data;
+        fKapacita = nova;
     }
-    const size_t n = hranice.size();
-    hranice.push_back(n > 1 ? znackaKorene : aDelka);
+};
 
-    fCasti.clear();
-    for (size_t i = 0; i < n; ++i)
-        fCasti.push_back(std::make_unique<pugi::xml_document>());
-    std::vector<pugi::xml_parse_result> vysledky(n);
-    auto rozeber = [&](size_t i) {
-        // Fragments keep declarations and document types: they are errors among the root's children.
-        const unsigned volby =
-            kVolbyCteni | (i > 0 ? pugi::parse_fragment | pugi::parse_doctype | pugi::parse_declaration : 0u);
-        vysledky[i] = fCasti[i]->load_buffer_inplace(buffer + hranice[i], hranice[i + 1] - hranice[i], volby,
-                                                     pugi::encoding_utf8);
-    };
-    SpustSoubezne(n, rozeber);
+// Keeps pugixml's freed pages for reuse while a document is read in parts.
+struct tZasobaXml {
+    tZasobaXml() { tPametXml::OtevriZasobu(); }
+    ~tZasobaXml() { tPametXml::ZavriZasobu(); }
+    tZasobaXml(const tZasobaXml&) = delete;
+    tZasobaXml& operator=(const tZasobaXml&) = delete;
+};
 
-    if (n == 1) {
-        if (!vysledky[0])
-            return false;
-        fRodice = {fCasti[0]->document_element()};
-        return true;
-    }
-    // The first part ends with just the root open, right after one of the root's children, an
-    // item, was closed: so the element last closed is the root's last child, and nothing on the
-    // way down from it bears the item's name.
-    const std::string_view jmenoPolozky = aKonecPolozky.substr(2, aKonecPolozky.size() - 3);
-    const pugi::xml_node koren = fCasti[0]->document_element();
-    if (vysledky[0].status != pugi::status_end_element_mismatch ||
-        size_t(vysledky[0].offset) != hranice[1] - 1 || !koren || koren.next_sibling() ||
-        koren.name() != std::string_view(jmenoKorene) || koren.last_child().name() != jmenoPolozky)
+// One reading of a document in parts: the threads take turns reading the next part from the
+// stream, then each parses its part and hands it over while the next one is read.
+class tCteniPoCastech {
+public:
+    tCteniPoCastech(QIODevice& aProud, std::string_view aKonecPolozky,
+                    const std::function<void(size_t, pugi::xml_node)>& aCast)
+        : fProud(aProud), fKonecPolozky(aKonecPolozky),
+          fJmenoPolozky(aKonecPolozky.substr(2, aKonecPolozky.size() - 3)), fCast(aCast) {}
+
+    // True when every part was sound and handed over.
+    bool Projdi(int aVlaken);
+    size_t PocetCasti() const { return fDalsi; }
+
+private:
+    // The next part into aBuffer, under the lock; false when there is none (or reading failed).
+    bool Precti(tBuffer& aBuffer, size_t& aDelka, size_t& aIndex, bool& aPosledni);
+    void Pracuj();
+    bool ZpracujCast(pugi::xml_document& aDokument, char* aText, size_t aDelka, size_t aIndex, bool aPosledni);
+    void Selhani() { fSelhalo.store(true, std::memory_order_relaxed); }
+
+    QIODevice& fProud;
+    const std::string_view fKonecPolozky, fJmenoPolozky;
+    const std::function<void(size_t, pugi::xml_node)>& fCast;
+    std::mutex fZamek;
+    std::vector<char> fZbytek; // read after the last cut
+    bool fKonecSouboru = false;
+    size_t fDalsi = 0; // index of the next part
+    std::atomic<bool> fSelhalo{false};
+    std::string fKorenZacatku, fKorenKonce; // the root's name in its start tag and in its end tag
+    bool fMaKonec = false;
+    std::exception_ptr fChyba; // of aCast
+};
+
+bool tCteniPoCastech::Precti(tBuffer& aBuffer, size_t& aDelka, size_t& aIndex, bool& aPosledni) {
+    if (fKonecSouboru || fSelhalo.load(std::memory_order_relaxed))
         return false;
-    for (pugi::xml_node u = koren.last_child().last_child(); u; u = u.last_child())
-        if (u.type() == pugi::node_element && u.name() == jmenoPolozky)
-            return false;
-    // The other parts are whole runs of the root's children (the last one up to the root's end tag).
-    for (size_t i = 1; i < n; ++i) {
-        if (!vysledky[i])
-            return false;
-        // What only the document itself may hold is an error among the root's children.
-        for (pugi::xml_node u = fCasti[i]->first_child(); u; u = u.next_sibling())
-            if (u.type() == pugi::node_doctype || u.type() == pugi::node_declaration)
+    const size_t hledany = fKonecPolozky.size();
+    aBuffer.Zajisti(fZbytek.size() + gCast);
+    std::memcpy(aBuffer.fData, fZbytek.data(), fZbytek.size());
+    aDelka = fZbytek.size();
+    fZbytek.clear();
+    aPosledni = false;
+    for (;;) {
+        // The next gCast bytes, or what is left.
+        aBuffer.Zajisti(aDelka + gCast);
+        const size_t od = aDelka;
+        while (aDelka - od < gCast) {
+            const qint64 n = fProud.read(aBuffer.fData + aDelka, qint64(gCast - (aDelka - od)));
+            if (n < 0) {
+                Selhani(); // read whole again, which reports the error
                 return false;
+            }
+            if (n == 0)
+                break;
+            aDelka += size_t(n);
+        }
+        if (aDelka - od < gCast) {
+            aPosledni = fKonecSouboru = true;
+            break;
+        }
+        // Cut after the last item end tag. What was kept from before holds none, so only the new
+        // bytes are searched, with the end of the old ones where a tag may begin.
+        const size_t odHledani = od >= hledany ? od - hledany + 1 : 0;
+        const size_t nalez = std::string_view(aBuffer.fData + odHledani, aDelka - odHledani).rfind(fKonecPolozky);
+        if (nalez != std::string_view::npos) {
+            const size_t rez = odHledani + nalez + hledany;
+            fZbytek.assign(aBuffer.fData + rez, aBuffer.fData + aDelka);
+            aDelka = rez;
+            break;
+        }
+        // An item longer than a part: read on.
     }
-    fRodice.push_back(koren);
-    for (size_t i = 1; i < n; ++i)
-        fRodice.push_back(*fCasti[i]);
+    aIndex = fDalsi++;
+    if (aPosledni && aIndex == 0) {
+        Selhani(); // one part after all: read whole
+        return false;
+    }
     return true;
 }
 
-void NactiXmlDokumentPoCastech(QIODevice& aProud, std::string_view aKonecPolozky, tXmlPoCastech& aVysledek) {
-    aVysledek.Uvolni();
+bool tCteniPoCastech::ZpracujCast(pugi::xml_document& aDokument, char* aText, size_t aDelka, size_t aIndex,
+                                  bool aPosledni) {
+    if (aPosledni) {
+        // The last part stops before the root's end tag.
+        std::string koren;
+        const size_t znacka = ZnackaKorene(std::string_view(aText, aDelka), koren);
+        if (znacka == std::string_view::npos)
+            return false;
+        {
+            std::lock_guard<std::mutex> zamek(fZamek);
+            fKorenKonce = std::move(koren);
+            fMaKonec = true;
+        }
+        aDelka = znacka;
+    }
+    // Fragments keep declarations and document types: they are errors among the root's children.
+    const unsigned volby =
+        kVolbyCteni | (aIndex > 0 ? pugi::parse_fragment | pugi::parse_doctype | pugi::parse_declaration : 0u);
+    const pugi::xml_parse_result vysledek =
+        aDokument.load_buffer_inplace(aText, aDelka, volby, pugi::encoding_utf8);
+    pugi::xml_node rodic;
+    if (aIndex == 0) {
+        // The first part ends with just the root open, right after one of the root's children,
+        // an item, was closed: so the element last closed is the root's last child, and nothing
+        // on the way down from it bears the item's name.
+        const pugi::xml_node koren = aDokument.document_element();
+        if (vysledek.status != pugi::status_end_element_mismatch || size_t(vysledek.offset) != aDelka - 1 ||
+            !koren || koren.next_sibling() || koren.last_child().name() != fJmenoPolozky)
+            return false;
+        for (pugi::xml_node u = koren.last_child().last_child(); u; u = u.last_child())
+            if (u.type() == pugi::node_element && u.name() == fJmenoPolozky)
+                return false;
+        {
+            std::lock_guard<std::mutex> zamek(fZamek);
+            fKorenZacatku = koren.name();
+        }
+        rodic = koren;
+    } else {
+        // The other parts are whole runs of the root's children; what only the document itself
+        // may hold is an error among them.
+        if (!vysledek)
+            return false;
+        for (pugi::xml_node u = aDokument.first_child(); u; u = u.next_sibling())
+            if (u.type() == pugi::node_doctype || u.type() == pugi::node_declaration)
+                return false;
+        rodic = aDokument;
+    }
+    fCast(aIndex, rodic);
+    return true;
+}
+
+void tCteniPoCastech::Pracuj() {
+    tBuffer buffer;
+    pugi::xml_document dokument;
+    try {
+        for (;;) {
+            size_t delka = 0, index = 0;
+            bool posledni = false;
+            {
+                std::lock_guard<std::mutex> zamek(fZamek);
+                if (!Precti(buffer, delka, index, posledni))
+                    return;
+            }
+            const bool dobra = ZpracujCast(dokument, buffer.fData, delka, index, posledni);
+            dokument.reset();
+            if (!dobra) {
+                Selhani();
+                return;
+            }
+        }
+    } catch (...) {
+        std::lock_guard<std::mutex> zamek(fZamek);
+        if (!fChyba)
+            fChyba = std::current_exception();
+        Selhani();
+    }
+}
+
+bool tCteniPoCastech::Projdi(int aVlaken) {
+    SpustSoubezne(size_t(aVlaken), [this](size_t) { Pracuj(); });
+    if (fChyba)
+        std::rethrow_exception(fChyba);
+    return !fSelhalo.load() && fMaKonec && fKorenZacatku == fKorenKonce;
+}
+
+} // namespace
+
+void NastavDeleniXml(size_t aCast, int aVlaken) {
+    gCast = std::max<size_t>(1, aCast);
+    gVlaken = aVlaken;
+}
+
+void NastavDeleniXml() {
+    NastavDeleniXml(kCast, 0);
+}
+
+size_t CtiXmlPoCastech(QIODevice& aProud, std::string_view aKonecPolozky, const std::function<void()>& aZnovu,
+                       const std::function<void(size_t, pugi::xml_node)>& aCast) {
     const qint64 zacatek = aProud.pos();
-    size_t delka = 0;
-    if (char* buffer = CtiDoBufferu(aProud, delka)) {
-        aVysledek.fBuffer.reset(buffer);
-        if (aVysledek.Rozeber(delka, aKonecPolozky))
-            return;
-        // Read again the plain way, which also says where a broken document is wrong.
-        aVysledek.Uvolni();
+    const qint64 velikost = aProud.isSequential() ? -1 : aProud.size() - zacatek;
+    const bool jeZnacka =
+        aKonecPolozky.size() > 3 && aKonecPolozky.substr(0, 2) == "</" && aKonecPolozky.back() == '>';
+    if (jeZnacka && velikost >= qint64(2 * gCast)) {
+        const tKodovaniXml kodovani = ZjistiKodovani(aProud.peek(2048));
+        if (kodovani.JeUtf8() && (kodovani.fZnacka == 0 || aProud.skip(kodovani.fZnacka) == kodovani.fZnacka)) {
+            bool hotovo = false;
+            size_t casti = 0;
+            {
+                tZasobaXml zasoba;
+                tCteniPoCastech cteni(aProud, aKonecPolozky, aCast);
+                hotovo = cteni.Projdi(gVlaken > 0 ? gVlaken : std::clamp(QThread::idealThreadCount(), 1, 8));
+                casti = cteni.PocetCasti();
+            }
+            if (hotovo)
+                return casti;
+            // Read again the plain way, which also says where a broken document is wrong.
+            aZnovu();
+        }
         if (!aProud.seek(zacatek))
             throw tChyba(QStringLiteral("Dokument XML nelze přečíst znovu."));
     }
-    auto dokument = std::make_unique<pugi::xml_document>();
-    NactiXmlDokument(aProud, *dokument);
-    aVysledek.fRodice = {dokument->document_element()};
-    aVysledek.fCasti.push_back(std::move(dokument));
+    pugi::xml_document dokument;
+    NactiXmlDokument(aProud, dokument);
+    aCast(0, dokument.document_element());
+    return 1;
 }
 
 pugi::xml_node NajdiUzel(pugi::xml_node aUzel, const QString& aCesta) {

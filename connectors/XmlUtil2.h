@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <pugixml.hpp>
 #include <string_view>
@@ -21,44 +22,25 @@ class QIODevice;
 void NactiXmlDokument(const QByteArray& aData, pugi::xml_document& aDokument);
 void NactiXmlDokument(QIODevice& aProud, pugi::xml_document& aDokument);
 
-// A document read as NactiXmlDokumentPoCastech reads it: one or more documents over one buffer.
-class tXmlPoCastech {
-public:
-    tXmlPoCastech();
-    ~tXmlPoCastech();
-    tXmlPoCastech(const tXmlPoCastech&) = delete;
-    tXmlPoCastech& operator=(const tXmlPoCastech&) = delete;
-
-    // In document order, the nodes whose children together are the root element's children.
-    const std::vector<pugi::xml_node>& Rodice() const { return fRodice; }
-    // The number of parts parsed side by side (1 for a document read whole).
-    size_t PocetCasti() const { return fCasti.size(); }
-    void Uvolni();
-
-private:
-    friend void NactiXmlDokumentPoCastech(QIODevice&, std::string_view, tXmlPoCastech&);
-    // Parses aDelka bytes of fBuffer in parts; false where a cut is not sound or a part fails.
-    bool Rozeber(size_t aDelka, std::string_view aKonecPolozky);
-    struct tUvolneniBufferu {
-        void operator()(char* aBuffer) const;
-    };
-    // The buffer outlives the documents parsed in it (members go in reverse order).
-    std::unique_ptr<char, tUvolneniBufferu> fBuffer;
-    std::vector<std::unique_ptr<pugi::xml_document>> fCasti;
-    std::vector<pugi::xml_node> fRodice;
-};
-
-// Reads a document whose root holds a long run of items (a feed), parsing it on several
-// threads: a big file is cut right after item end tags (aKonecPolozky, e.g. "</SHOPITEM>")
-// into parts parsed side by side, the first as the document's start, the others as fragments
-// whose top-level nodes are the root's children. Every cut is proven by the parts' own parsing
-// (the first ends with just the root open and an item closed, the middle ones are whole, the
-// last ends with the root's end tag); where that fails, or the document is small, not UTF-8 or
-// not a file, it is read whole by NactiXmlDokument, with the same results and errors.
-void NactiXmlDokumentPoCastech(QIODevice& aProud, std::string_view aKonecPolozky, tXmlPoCastech& aVysledek);
-// How documents are cut: parts of at least aNejmensiCast bytes, at most aCasti of them (0: as
-// many as the machine runs threads at once). For tests.
-void NastavDeleniXml(size_t aNejmensiCast, int aCasti);
+// Reads a document whose root holds a long run of items (a feed) part by part, so that a big
+// one is never in memory whole: a file is read a few megabytes at a time, cut right after item
+// end tags (aKonecPolozky, e.g. "</SHOPITEM>"), and every part is parsed on its own, the first as
+// the document's start, the others as fragments whose top-level nodes are the root's children.
+// aCast(i, rodic) gets part i (0, 1, ... in document order) as the node whose children are the
+// part's share of the root's children; it is called from several threads at once and the
+// part's tree is gone when it returns. Every cut is proven by the parts' own parsing (the first
+// ends with just the root open and an item closed, the middle ones are whole, the last ends with
+// the root's end tag); where that fails, aZnovu() is called (every part handed over is void)
+// and the document is read whole by NactiXmlDokument and handed over as part 0, with the same
+// results and errors. A document that is small, not UTF-8 or not a file is read whole at once.
+// Returns the number of parts handed over (1: read whole).
+size_t CtiXmlPoCastech(QIODevice& aProud, std::string_view aKonecPolozky, const std::function<void()>& aZnovu,
+                       const std::function<void(size_t, pugi::xml_node)>& aCast);
+// How documents are cut: parts of about aCast bytes (at least two of them, else the document is
+// read whole), on aVlaken threads (0: as many as the machine runs at once). For tests.
+void NastavDeleniXml(size_t aCast, int aVlaken);
+// The usual cutting.
+void NastavDeleniXml();
 
 // The document's bytes as UTF-8 by the rules above (without a byte-order mark).
 QByteArray PrevedXmlNaUtf8(const QByteArray& aData);

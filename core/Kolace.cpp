@@ -292,61 +292,113 @@ std::vector<int> tRychlaKolace::Poradi(const std::vector<QStringView>& aTexty) {
     }
     SeradRanky();
 
-    // Primary keys side by side; each sorted by its first eight bytes, then the rest.
+    // The primary keys, built in two halves side by side for a big catalogue.
     struct tPolozka {
-        std::uint64_t fZacatek, fDalsi; // the first sixteen bytes
-        std::uint32_t fOd, fDelka;
+        std::uint64_t fZacatek, fDalsi; // sixteen bytes of the key (from the depth being sorted)
+        const char* fKlic;
+        std::uint32_t fDelka;
         int fText;
     };
-    std::string klice;
-    size_t delka = 0;
-    for (int i : rychle)
-        delka += size_t(aTexty[size_t(i)].size()) * 2 + 2;
-    klice.reserve(delka + delka / 4);
-    std::vector<tPolozka> polozky;
-    polozky.reserve(rychle.size());
-    for (int i : rychle) {
-        const size_t od = klice.size();
-        PridejKlic(aTexty[size_t(i)], klice);
-        polozky.push_back({0, 0, std::uint32_t(od), std::uint32_t(klice.size() - od), i});
-    }
-    for (tPolozka& p : polozky) {
-        unsigned char b[16] = {};
-        std::memcpy(b, klice.data() + p.fOd, std::min<size_t>(16, p.fDelka));
-        for (int k = 0; k < 8; ++k) {
-            p.fZacatek = (p.fZacatek << 8) | b[k];
-            p.fDalsi = (p.fDalsi << 8) | b[8 + k];
+    std::vector<tPolozka> polozky(rychle.size());
+    const bool veliky = rychle.size() >= 4096;
+    const size_t pulka = veliky ? rychle.size() / 2 : rychle.size();
+    std::string klice[2];
+    auto postav = [&](size_t aKus) {
+        const size_t od = aKus == 0 ? 0 : pulka, po = aKus == 0 ? pulka : rychle.size();
+        std::string& k = klice[aKus];
+        size_t delka = 0;
+        for (size_t i = od; i < po; ++i)
+            delka += size_t(aTexty[size_t(rychle[i])].size()) * 2 + 2;
+        k.reserve(delka + delka / 4);
+        std::vector<std::uint32_t> zacatky;
+        zacatky.reserve(po - od);
+        for (size_t i = od; i < po; ++i) {
+            zacatky.push_back(std::uint32_t(k.size()));
+            PridejKlic(aTexty[size_t(rychle[i])], k);
         }
-    }
-    auto porovnej = [&](const tPolozka& a, const tPolozka& b) {
+        for (size_t i = od; i < po; ++i) {
+            const std::uint32_t z = zacatky[i - od];
+            const std::uint32_t konec = i + 1 < po ? zacatky[i + 1 - od] : std::uint32_t(k.size());
+            polozky[i] = {0, 0, k.data() + z, konec - z, rychle[i]};
+        }
+    };
+    if (veliky)
+        SpustSoubezne(2, postav);
+    else
+        postav(0);
+
+    // Sixteen bytes of a key from aHloubka on, zeros past its end.
+    auto nacti = [](tPolozka& aPolozka, size_t aHloubka) {
+        unsigned char b[16] = {};
+        if (aHloubka < aPolozka.fDelka)
+            std::memcpy(b, aPolozka.fKlic + aHloubka, std::min<size_t>(16, aPolozka.fDelka - aHloubka));
+        aPolozka.fZacatek = aPolozka.fDalsi = 0;
+        for (int k = 0; k < 8; ++k) {
+            aPolozka.fZacatek = (aPolozka.fZacatek << 8) | b[k];
+            aPolozka.fDalsi = (aPolozka.fDalsi << 8) | b[8 + k];
+        }
+    };
+    // Sorted sixteen bytes at a time: by the bytes at hand (equal ones by the text's index), then
+    // every run with equal bytes that goes on, by its next sixteen. A key ends with two zero
+    // bytes where no weight's rank has them, so two keys equal so far of which one has ended
+    // are equal. Each key is read once per depth it reaches, not once per comparison.
+    auto podleBajtu = [](const tPolozka& a, const tPolozka& b) {
         if (a.fZacatek != b.fZacatek)
-            return a.fZacatek < b.fZacatek ? -1 : 1;
+            return a.fZacatek < b.fZacatek;
         if (a.fDalsi != b.fDalsi)
-            return a.fDalsi < b.fDalsi ? -1 : 1;
-        if (a.fDelka <= 16 || b.fDelka <= 16) // one ends within the first sixteen bytes: equal
-            return 0;
-        const std::uint32_t n = std::min(a.fDelka, b.fDelka) - 16;
-        const int r = std::memcmp(klice.data() + a.fOd + 16, klice.data() + b.fOd + 16, n);
+            return a.fDalsi < b.fDalsi;
+        return a.fText < b.fText;
+    };
+    auto stejneBajty = [](const tPolozka& a, const tPolozka& b) {
+        return a.fZacatek == b.fZacatek && a.fDalsi == b.fDalsi;
+    };
+    auto dorovnej = [&](tPolozka* aOd, tPolozka* aPo, size_t aHloubka) {
+        struct tBeh {
+            tPolozka *fOd, *fPo;
+            size_t fHloubka;
+        };
+        std::vector<tBeh> behy{{aOd, aPo, aHloubka}};
+        while (!behy.empty()) {
+            const tBeh beh = behy.back();
+            behy.pop_back();
+            for (tPolozka* i = beh.fOd; i != beh.fPo;) {
+                tPolozka* j = i + 1;
+                while (j != beh.fPo && stejneBajty(*i, *j))
+                    ++j;
+                if (j - i > 1 && i->fDelka > beh.fHloubka + 16) {
+                    const size_t hloubka = beh.fHloubka + 16;
+                    for (tPolozka* k = i; k != j; ++k)
+                        nacti(*k, hloubka);
+                    std::sort(i, j, podleBajtu);
+                    behy.push_back({i, j, hloubka});
+                }
+                i = j;
+            }
+        }
+    };
+    for (tPolozka& p : polozky)
+        nacti(p, 0);
+    tPolozka* const zacatek = polozky.data();
+    tPolozka* const konec = zacatek + polozky.size();
+    if (veliky) {
+        // Two halves side by side, merged, and the runs of equal bytes in two halves again (a
+        // run is never split).
+        tPolozka* const stred = zacatek + pulka;
+        SpustSoubezne(2, [&](size_t i) { i == 0 ? std::sort(zacatek, stred, podleBajtu) : std::sort(stred, konec, podleBajtu); });
+        std::inplace_merge(zacatek, stred, konec, podleBajtu);
+        tPolozka* hranice = stred;
+        while (hranice != konec && hranice != zacatek && stejneBajty(*(hranice - 1), *hranice))
+            ++hranice;
+        SpustSoubezne(2, [&](size_t i) { i == 0 ? dorovnej(zacatek, hranice, 0) : dorovnej(hranice, konec, 0); });
+    } else {
+        std::sort(zacatek, konec, podleBajtu);
+        dorovnej(zacatek, konec, 0);
+    }
+    // Whole keys compared (for neighbours in the sorted order).
+    auto porovnej = [](const tPolozka& a, const tPolozka& b) {
+        const int r = std::memcmp(a.fKlic, b.fKlic, std::min(a.fDelka, b.fDelka));
         return r != 0 ? r : (a.fDelka > b.fDelka) - (a.fDelka < b.fDelka);
     };
-    // A total order (equal keys by their text's index), sorted in two halves side by side for a
-    // big catalogue and merged: the same result as one sort.
-    auto pred = [&](const tPolozka& a, const tPolozka& b) {
-        const int r = porovnej(a, b);
-        return r != 0 ? r < 0 : a.fText < b.fText;
-    };
-    const auto stred = polozky.begin() + qsizetype(polozky.size() / 2);
-    if (polozky.size() >= 4096) {
-        SpustSoubezne(2, [&](size_t i) {
-            if (i == 0)
-                std::sort(polozky.begin(), stred, pred);
-            else
-                std::sort(stred, polozky.end(), pred);
-        });
-        std::inplace_merge(polozky.begin(), stred, polozky.end(), pred);
-    } else {
-        std::sort(polozky.begin(), polozky.end(), pred);
-    }
 
     // Runs of equal primary keys are put in order by their secondary weights: the groups of
     // equal texts, in order, as indexes into polozky with the group's first element.

@@ -4,6 +4,7 @@
 #include "core/DatumCas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -24,8 +25,14 @@ QLocale VychoziLocale() {
 // that become two (ß is SS) go to the locale whole.
 constexpr char16_t kNeznamy = 0xFFFE;       // not asked yet
 constexpr char16_t kNeniJedenZnak = 0xFFFF; // ask the locale for the whole text
+// Filled as characters are met, from any thread (a character's entry only ever goes from
+// "not asked" to its one answer).
 struct tVelka {
-    std::vector<char16_t> fZnak;
+    std::unique_ptr<std::atomic<char16_t>[]> fZnak{new std::atomic<char16_t>[0x10000]};
+    tVelka() {
+        for (size_t i = 0; i < 0x10000; ++i)
+            fZnak[i].store(kNeznamy, std::memory_order_relaxed);
+    }
 };
 
 char16_t VelkyZnak(const QLocale& aLocale, char16_t aZnak) {
@@ -50,12 +57,6 @@ struct tStav {
         }
         return *collator;
     }
-
-    tVelka& Velka() {
-        if (velka.fZnak.empty())
-            velka.fZnak.assign(0x10000, kNeznamy);
-        return velka;
-    }
 };
 
 tStav& Stav() {
@@ -72,7 +73,7 @@ QLocale Lokalizace::Locale() {
 void Lokalizace::NastavLocale(const QLocale& aLocale) {
     Stav().locale = aLocale;
     Stav().collator.reset();
-    Stav().velka = {};
+    Stav().velka = tVelka();
 }
 
 int Lokalizace::PorovnejText(const QString& a, const QString& b) {
@@ -85,11 +86,13 @@ const QCollator& Lokalizace::Collator() {
 
 QString Lokalizace::NaVelka(const QString& aText) {
     tStav& stav = Stav();
-    char16_t* velke = stav.Velka().fZnak.data();
+    std::atomic<char16_t>* velke = stav.velka.fZnak.get();
     auto velky = [&](char16_t z) {
-        char16_t v = velke[z];
-        if (v == kNeznamy)
-            v = velke[z] = VelkyZnak(stav.locale, z);
+        char16_t v = velke[z].load(std::memory_order_relaxed);
+        if (v == kNeznamy) {
+            v = VelkyZnak(stav.locale, z);
+            velke[z].store(v, std::memory_order_relaxed);
+        }
         return v;
     };
     const char16_t* z = reinterpret_cast<const char16_t*>(aText.constData());
@@ -110,6 +113,38 @@ QString Lokalizace::NaVelka(const QString& aText) {
         v[i] = velka;
     }
     return vysledek;
+}
+
+bool Lokalizace::PridejVelkaUtf8(QStringView aText, QByteArray& aCil) {
+    tStav& stav = Stav();
+    std::atomic<char16_t>* velke = stav.velka.fZnak.get();
+    const qsizetype zacatek = aCil.size();
+    aCil.resize(zacatek + aText.size() * 3); // at most three bytes a character of the basic plane
+    unsigned char* c = reinterpret_cast<unsigned char*>(aCil.data()) + zacatek;
+    for (const QChar znak : aText) {
+        const char16_t z = znak.unicode();
+        char16_t v = velke[z].load(std::memory_order_relaxed);
+        if (v == kNeznamy) {
+            v = VelkyZnak(stav.locale, z);
+            velke[z].store(v, std::memory_order_relaxed);
+        }
+        if (v == kNeniJedenZnak) {
+            aCil.resize(zacatek);
+            return false;
+        }
+        if (v < 0x80) {
+            *c++ = static_cast<unsigned char>(v);
+        } else if (v < 0x800) {
+            *c++ = static_cast<unsigned char>(0xC0 | (v >> 6));
+            *c++ = static_cast<unsigned char>(0x80 | (v & 0x3F));
+        } else {
+            *c++ = static_cast<unsigned char>(0xE0 | (v >> 12));
+            *c++ = static_cast<unsigned char>(0x80 | ((v >> 6) & 0x3F));
+            *c++ = static_cast<unsigned char>(0x80 | (v & 0x3F));
+        }
+    }
+    aCil.resize(qsizetype(c - reinterpret_cast<unsigned char*>(aCil.data())));
+    return true;
 }
 
 QString Lokalizace::FormatCena(const tCurrency& aHodnota) {

@@ -21,8 +21,11 @@ void NastavLocale(const QLocale& aLocale);
 int PorovnejText(const QString& a, const QString& b);
 // The collator behind PorovnejText (sort keys for sorting many names at once).
 const QCollator& Collator();
-// Upper case by the locale's rules.
+// Upper case by the locale's rules. May be called from any thread (not while the locale changes).
 QString NaVelka(const QString& aText);
+// The same appended to aCil as UTF-8, for texts whose every character has a one-character upper
+// case of its own; false (aCil as it was) for those that need the locale's rules for the whole text.
+bool PridejVelkaUtf8(QStringView aText, QByteArray& aCil);
 
 // Two decimals with digit grouping: 1 234,50 in Czech.
 QString FormatCena(const tCurrency& aHodnota);

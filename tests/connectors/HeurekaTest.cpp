@@ -619,7 +619,7 @@ TEST(HeurekaProdukty, AFeedReadInPartsIsTheFeedReadWhole) {
         NastavDeleniXml(1, 3);
         tHeurekaProdukty poCastech(QStringLiteral("Latinský název"));
         const QStringList radky = popis(poCastech, Nacti(poCastech, data, feed));
-        NastavDeleniXml(size_t(8) << 20, 0);
+        NastavDeleniXml();
         EXPECT_EQ(radky, ocekavane);
         EXPECT_GT(ocekavane.size(), 1);
     }

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sstream>
 
 namespace {
@@ -219,11 +220,46 @@ std::string Deti(const std::vector<pugi::xml_node>& aRodice) {
 
 // Restores the usual cutting of documents after a test.
 struct tDeleniZpet {
-    ~tDeleniZpet() { NastavDeleniXml(size_t(8) << 20, 0); }
+    ~tDeleniZpet() { NastavDeleniXml(); }
 };
 
-// A feed cut into parts parsed side by side reads exactly as the whole document: the same
-// children of the root, the same errors; a cut that is not sound falls back to the whole.
+// A document read in parts: the root's children of every part handed over (in part order), the
+// number of parts, and how often the reading started again.
+struct tCteniPoCastech {
+    std::vector<std::string> fCasti;
+    size_t fPocet = 0;
+    int fZnovu = 0;
+    std::mutex fZamek;
+
+    explicit tCteniPoCastech(const QByteArray& aXml) {
+        QBuffer proud;
+        proud.setData(aXml);
+        proud.open(QIODevice::ReadOnly);
+        fPocet = CtiXmlPoCastech(
+            proud, "</SHOPITEM>",
+            [&] {
+                ++fZnovu;
+                fCasti.clear();
+            },
+            [&](size_t aIndex, pugi::xml_node aRodic) {
+                std::string deti = Deti({aRodic});
+                std::lock_guard<std::mutex> zamek(fZamek);
+                if (fCasti.size() <= aIndex)
+                    fCasti.resize(aIndex + 1);
+                fCasti[aIndex] = std::move(deti);
+            });
+    }
+    std::string Deti() const {
+        std::string vse;
+        for (const std::string& c : fCasti)
+            vse += c;
+        return vse;
+    }
+    static std::string Deti(const std::vector<pugi::xml_node>& aRodice) { return ::Deti(aRodice); }
+};
+
+// A feed read in parts reads exactly as the whole document: the same children of the root, the
+// same errors; a cut that is not sound reads it whole.
 TEST(XmlDokument, PartsReadLikeTheWholeDocument) {
     tDeleniZpet zpet;
     auto polozky = [](int aPocet, const char* aVnitrek) {
@@ -237,11 +273,14 @@ TEST(XmlDokument, PartsReadLikeTheWholeDocument) {
     struct {
         const char* popis;
         QByteArray xml;
-        bool deli; // the parts are really parsed side by side
+        bool deli; // really read in parts
     } pripady[] = {
         {"plain feed", zacatek + polozky(40, "") + "\n</SHOP>\n", true},
         {"comments, text and CDATA between items, end tag with a space, no line end",
          zacatek + polozky(20, "<![CDATA[<x>]]>") + "<!-- mezi -->text<?pi x?>" + polozky(20, "") + "</SHOP >",
+         true},
+        {"an item longer than a part", zacatek + polozky(10, "") + polozky(1, QByteArray(3000, 'x')) +
+                                           polozky(10, "") + "</SHOP>",
          true},
         {"an item end tag in a comment", zacatek + polozky(40, "<!-- </SHOPITEM> -->") + "</SHOP>", false},
         {"an item end tag in CDATA", zacatek + polozky(40, "<D><![CDATA[</SHOPITEM>]]></D>") + "</SHOP>", false},
@@ -254,17 +293,18 @@ TEST(XmlDokument, PartsReadLikeTheWholeDocument) {
     for (const auto& p : pripady) {
         pugi::xml_document cely;
         NactiXmlDokument(p.xml, cely);
-        for (int casti : {2, 3, 7}) {
-            NastavDeleniXml(1, casti);
-            QBuffer proud;
-            proud.setData(p.xml);
-            proud.open(QIODevice::ReadOnly);
-            tXmlPoCastech dokument;
-            NactiXmlDokumentPoCastech(proud, "</SHOPITEM>", dokument);
-            EXPECT_EQ(Deti(dokument.Rodice()), Deti({cely.document_element()})) << p.popis << ' ' << casti;
-            EXPECT_EQ(dokument.PocetCasti() > 1, p.deli) << p.popis << ' ' << casti;
-            if (p.deli)
-                EXPECT_EQ(dokument.PocetCasti(), size_t(casti)) << p.popis;
+        const std::string detiCeleho = Deti({cely.document_element()});
+        for (int casti : {2, 3, 7, 100}) {
+            for (int vlaken : {1, 2, 3}) {
+                NastavDeleniXml(size_t(p.xml.size() / casti), vlaken);
+                const tCteniPoCastech cteni(p.xml);
+                EXPECT_EQ(cteni.Deti(), detiCeleho) << p.popis << ' ' << casti;
+                EXPECT_EQ(cteni.fPocet > 1, p.deli) << p.popis << ' ' << casti;
+                EXPECT_EQ(cteni.fZnovu, p.deli ? 0 : 1) << p.popis << ' ' << casti;
+                if (&p == &pripady[0] && casti < 40) { // items of one size: parts of one size
+                    EXPECT_GE(cteni.fPocet, size_t(casti)) << p.popis;
+                }
+            }
         }
     }
 
@@ -278,32 +318,31 @@ TEST(XmlDokument, PartsReadLikeTheWholeDocument) {
         dobre + "<?xml version=\"1.0\"?>" + polozky(3, "") + "</SHOP>",
         dobre + "<SHOPITEM><A>1</B></SHOPITEM></SHOP>",
         dobre, // no end tag
+        dobre + "</SHOP>" + polozky(5, "") + "</SHOP>",
+        dobre + "</SHOPX>", // the root's end tag named differently
     };
     for (const QByteArray& xml : vadne) {
-        NastavDeleniXml(1, 3);
-        QBuffer proud;
-        proud.setData(xml);
-        proud.open(QIODevice::ReadOnly);
-        tXmlPoCastech dokument;
-        QString chyba;
-        std::string deti;
-        try {
-            NactiXmlDokumentPoCastech(proud, "</SHOPITEM>", dokument);
-            deti = Deti(dokument.Rodice());
-        } catch (const tChyba& e) {
-            chyba = e.Zprava();
+        for (int casti : {3, 20}) {
+            NastavDeleniXml(size_t(xml.size() / casti), 2);
+            QString chyba;
+            std::string deti;
+            try {
+                deti = tCteniPoCastech(xml).Deti();
+            } catch (const tChyba& e) {
+                chyba = e.Zprava();
+            }
+            QString chybaCeleho;
+            std::string detiCeleho;
+            try {
+                pugi::xml_document cely;
+                NactiXmlDokument(xml, cely);
+                detiCeleho = Deti({cely.document_element()});
+            } catch (const tChyba& e) {
+                chybaCeleho = e.Zprava();
+            }
+            EXPECT_EQ(chyba, chybaCeleho) << xml.right(80).toStdString();
+            EXPECT_EQ(deti, detiCeleho) << xml.right(80).toStdString();
         }
-        QString chybaCeleho;
-        std::string detiCeleho;
-        try {
-            pugi::xml_document cely;
-            NactiXmlDokument(xml, cely);
-            detiCeleho = Deti({cely.document_element()});
-        } catch (const tChyba& e) {
-            chybaCeleho = e.Zprava();
-        }
-        EXPECT_EQ(chyba, chybaCeleho) << xml.right(80).toStdString();
-        EXPECT_EQ(deti, detiCeleho) << xml.right(80).toStdString();
     }
 }
 

@@ -73,14 +73,23 @@ TEST(Kolace, RanksAreThoseOfTheSortKeys) {
           QLocale(QLocale::Slovak), QLocale(QLocale::English, QLocale::UnitedStates)}) {
         Lokalizace::NastavLocale(locale);
         for (unsigned start : {1u, 2u, 3u}) {
-            // Short texts from a small alphabet: many equal and nearly equal ones.
-            const std::vector<QString> texty = NahodneTexty(6000, start);
-            const std::vector<int> ocekavane = RankyPodleKlicu(texty);
-            const std::vector<int> ranky = Ranky(texty);
-            ASSERT_EQ(ranky.size(), ocekavane.size());
-            for (size_t i = 0; i < texty.size(); ++i)
-                ASSERT_EQ(ranky[i], ocekavane[i])
-                    << locale.name().toStdString() << " \"" << texty[i].toStdString() << '"';
+            // Short texts from a small alphabet: many equal and nearly equal ones. Then the same
+            // after beginnings of one long name, so that keys stay equal for dozens of characters
+            // and differ or end anywhere after (as in a catalogue of one plant's cultivars).
+            std::vector<QString> texty = NahodneTexty(6000, start);
+            const QString jmeno = QStringLiteral("Jedle bělokorá 'Pendula' chvojka, květináč 3 l, výška 40-60 cm");
+            std::mt19937 g(start);
+            std::vector<QString> dlouhe = texty;
+            for (QString& t : dlouhe)
+                t.prepend(jmeno.left(qsizetype(g() % (jmeno.size() + 1))));
+            for (const std::vector<QString>& sada : {texty, dlouhe}) {
+                const std::vector<int> ocekavane = RankyPodleKlicu(sada);
+                const std::vector<int> ranky = Ranky(sada);
+                ASSERT_EQ(ranky.size(), ocekavane.size());
+                for (size_t i = 0; i < sada.size(); ++i)
+                    ASSERT_EQ(ranky[i], ocekavane[i])
+                        << locale.name().toStdString() << " \"" << sada[i].toStdString() << '"';
+            }
         }
     }
 }
@@ -115,10 +124,17 @@ TEST(Lokalizace, UpperCaseIsTheLocales) {
         Lokalizace::NastavLocale(locale);
         // Every character of the basic plane alone, and mixed texts with the characters whose
         // upper case depends on their neighbours or becomes two.
-        for (char32_t z = 0; z < 0x10000; ++z)
-            ASSERT_EQ(Lokalizace::NaVelka(QString(QChar(char16_t(z)))),
-                      locale.toUpper(QString(QChar(char16_t(z)))))
-                << locale.name().toStdString() << ' ' << int(z);
+        int primo = 0;
+        for (char32_t z = 0; z < 0x10000; ++z) {
+            const QString znak{QChar(char16_t(z))};
+            ASSERT_EQ(Lokalizace::NaVelka(znak), locale.toUpper(znak)) << locale.name().toStdString() << ' ' << int(z);
+            QByteArray utf8;
+            if (Lokalizace::PridejVelkaUtf8(znak, utf8)) {
+                ASSERT_EQ(utf8, locale.toUpper(znak).toUtf8()) << locale.name().toStdString() << ' ' << int(z);
+                ++primo;
+            }
+        }
+        EXPECT_GT(primo, 50000); // nearly every character goes the direct way
         static const char16_t kDalsi[] = {u'\u0307', u'\u0301', u'ά', u'σ', u'ς', u'ǰ',     u'ﬁ',
                                           u'i',      u'ı',      u'ß', u'ŉ', u'a', u'–',     u'ж',
                                           u'և',      u'İ',      u'j', u' ', u'ΐ', u'\u0345'};
@@ -127,6 +143,12 @@ TEST(Lokalizace, UpperCaseIsTheLocales) {
             for (int k = int(g() % 8); k > 0; --k)
                 t += g() % 3 ? QChar(char16_t(g() % 0x250)) : QChar(kDalsi[g() % std::size(kDalsi)]);
             ASSERT_EQ(Lokalizace::NaVelka(t), locale.toUpper(t)) << locale.name().toStdString();
+            // Straight to UTF-8: the same text, or nothing where the whole text needs the locale.
+            QByteArray utf8 = "x";
+            if (Lokalizace::PridejVelkaUtf8(t, utf8))
+                ASSERT_EQ(utf8, "x" + locale.toUpper(t).toUtf8()) << locale.name().toStdString();
+            else
+                ASSERT_EQ(utf8, "x");
         }
     }
 }
