@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <numeric>
 
@@ -115,14 +116,12 @@ struct tHeurekaProdukt::tPrvky {
         for (pugi::xml_node n = aUzel.first_child(); n; n = n.next_sibling()) {
             if (n.type() != pugi::node_element)
                 continue;
-            // The local name (after the first ':') in one pass.
+            // The local name (after the first ':').
             const char* const zacatek = n.name();
-            const char* jmeno = zacatek;
-            const char* z = zacatek;
-            for (; *z; ++z)
-                if (*z == ':' && jmeno == zacatek)
-                    jmeno = z + 1;
-            const size_t delka = size_t(z - jmeno);
+            const size_t celkem = std::strlen(zacatek);
+            const void* dvojtecka = std::memchr(zacatek, ':', celkem);
+            const char* jmeno = dvojtecka ? static_cast<const char*>(dvojtecka) + 1 : zacatek;
+            const size_t delka = size_t(zacatek + celkem - jmeno);
             const unsigned prvni = static_cast<unsigned char>(*jmeno) & ~0x20u; // ASCII letters upper-cased
             if (delka == 0 || delka >= kKandidati.fPodle.size() || prvni < 'A' || prvni > 'Z')
                 continue;
@@ -419,35 +418,82 @@ void tHeurekaProdukty::CtiCast(pugi::xml_node aRodic, tCastCteni& aCast) const {
     }
 }
 
-void tHeurekaProdukty::PridejCasti(std::vector<std::unique_ptr<tCastCteni>>& aCasti, tHledaneTexty& aHledane) {
-    // In document order; the products before a bad one stay.
-    size_t produktu = 0;
-    for (const auto& c : aCasti)
-        produktu += c->fProdukty.size();
-    fProdukty.reserve(produktu);
-    fPodleId.assign(std::bit_ceil(std::max<size_t>(16, produktu * 2)), {0, -1});
-    for (auto& cast : aCasti) {
-        tCastCteni& c = *cast;
-        std::vector<int> kategorie; // the part's categories as the catalogue's
-        kategorie.reserve(c.fKategorieTexty.size());
-        for (const std::string& k : c.fKategorieTexty)
-            kategorie.push_back(Kategorie(k.c_str()));
-        for (size_t i = 0; i < c.fProdukty.size(); ++i) {
-            tHeurekaProdukt& produkt = c.fProdukty[i];
-            produkt.fKategorie = kategorie[size_t(c.fKategorie[i])];
-            produkt.fCategoryText = fKategorieTexty[size_t(produkt.fKategorie)];
+// The parts of a feed are read side by side; the catalogue takes each, in document order, as
+// soon as those before it are taken, on the thread that read it while the others read on.
+struct tHeurekaProdukty::tPrijem {
+    std::mutex fZamek;
+    std::map<size_t, std::unique_ptr<tCastCteni>> fCekajici; // read, after a part not yet read
+    size_t fDalsi = 0;                                      // the next part to take
+    bool fPrebira = false;                                  // a thread is taking parts
+    bool fZastaveno = false;                                // after a bad product
+    std::exception_ptr fChyba;
+    tHledaneTexty fHledane;
+    Lokalizace::tPoradiPodleKolace fPoradi; // the names of the products taken
+
+    // Hands a read part over, and takes it and every part after it that waits (unless another
+    // thread is taking them already).
+    void Odevzdej(tHeurekaProdukty& aKatalog, size_t aIndex, std::unique_ptr<tCastCteni> aCast) {
+        {
+            std::lock_guard<std::mutex> zamceno(fZamek);
+            fCekajici[aIndex] = std::move(aCast);
+            if (fPrebira)
+                return;
+            fPrebira = true;
+        }
+        for (;;) {
+            std::unique_ptr<tCastCteni> cast;
+            {
+                std::lock_guard<std::mutex> zamceno(fZamek);
+                auto dalsi = fCekajici.find(fDalsi);
+                if (dalsi == fCekajici.end()) {
+                    fPrebira = false;
+                    return;
+                }
+                cast = std::move(dalsi->second);
+                fCekajici.erase(dalsi);
+                ++fDalsi;
+            }
+            if (fZastaveno)
+                continue;
             try {
-                PridejProdukt(std::move(produkt));
-            } catch (const std::exception& e) {
-                aHledane.Pridej(c.fHledane, i);
-                throw ChybaProduktu(e, produkt);
+                aKatalog.Prevezmi(*cast, *this);
+            } catch (...) {
+                fChyba = std::current_exception();
+                fZastaveno = true;
             }
         }
-        aHledane.Pridej(c.fHledane, c.fProdukty.size());
-        c.fProdukty = {};
-        if (c.fChyba)
-            std::rethrow_exception(c.fChyba);
     }
+};
+
+void tHeurekaProdukty::Prevezmi(tCastCteni& aCast, tPrijem& aPrijem) {
+    tCastCteni& c = aCast;
+    if (fPodleId.empty())
+        fPodleId.assign(1024, {0, -1});
+    std::vector<int> kategorie; // the part's categories as the catalogue's
+    kategorie.reserve(c.fKategorieTexty.size());
+    for (const std::string& k : c.fKategorieTexty)
+        kategorie.push_back(Kategorie(k.c_str()));
+    std::vector<QStringView> nazvy; // of the products taken, for the display order
+    nazvy.reserve(c.fProdukty.size());
+    for (size_t i = 0; i < c.fProdukty.size(); ++i) {
+        tHeurekaProdukt& produkt = c.fProdukty[i];
+        produkt.fKategorie = kategorie[size_t(c.fKategorie[i])];
+        produkt.fCategoryText = fKategorieTexty[size_t(produkt.fKategorie)];
+        // Moving a product leaves its texts where they are.
+        const QStringView nazev = produkt.fProductName;
+        try {
+            PridejProdukt(std::move(produkt));
+        } catch (const std::exception& e) {
+            aPrijem.fHledane.Pridej(c.fHledane, i);
+            aPrijem.fPoradi.Pridej(nazvy);
+            throw ChybaProduktu(e, produkt);
+        }
+        nazvy.push_back(nazev);
+    }
+    aPrijem.fHledane.Pridej(c.fHledane, c.fProdukty.size());
+    aPrijem.fPoradi.Pridej(nazvy);
+    if (c.fChyba)
+        std::rethrow_exception(c.fChyba);
 }
 
 void tHeurekaProdukty::ReadDataFromXmlStream(QIODevice* aData) {
@@ -456,51 +502,22 @@ void tHeurekaProdukty::ReadDataFromXmlStream(QIODevice* aData) {
         return;
     // A big feed is read in parts, each parsed and its products read side by side with the
     // others; its tree is gone before the next part is read.
-    std::vector<std::unique_ptr<tCastCteni>> casti;
-    std::mutex zamek;
+    auto prijem = std::make_unique<tPrijem>();
     CtiXmlPoCastech(
-        *aData, "</SHOPITEM>", [&] { casti.clear(); },
+        *aData, "</SHOPITEM>",
+        [&] {
+            Vyprazdni();
+            prijem = std::make_unique<tPrijem>();
+        },
         [&](size_t aIndex, pugi::xml_node aRodic) {
             auto cast = std::make_unique<tCastCteni>();
             CtiCast(aRodic, *cast);
-            std::lock_guard<std::mutex> zamceno(zamek);
-            if (casti.size() <= aIndex)
-                casti.resize(aIndex + 1);
-            casti[aIndex] = std::move(cast);
+            prijem->Odevzdej(*this, aIndex, std::move(cast));
         });
-    // The catalogue takes the parts in document order while the display order is worked out
-    // beside it from the names as read: moving a product leaves its texts where they are.
-    std::vector<QStringView> nazvy;
-    for (const auto& c : casti)
-        for (const tHeurekaProdukt& p : c->fProdukty)
-            nazvy.push_back(p.fProductName);
-    std::vector<int> ranky;
-    tHledaneTexty hledane;
-    std::exception_ptr chyba, chybaRazeni;
-    SpustSoubezne(2, [&](size_t aKus) {
-        try {
-            if (aKus == 1)
-                ranky = Lokalizace::PoradiPodleKolace(nazvy);
-            else
-                PridejCasti(casti, hledane);
-        } catch (...) {
-            (aKus == 1 ? chybaRazeni : chyba) = std::current_exception();
-        }
-    });
-    casti.clear();
-    if (chybaRazeni)
-        std::rethrow_exception(chybaRazeni);
-    if (fProdukty.size() != nazvy.size()) {
-        // Up to a bad product: the order of those taken.
-        nazvy.clear();
-        for (const tHeurekaProdukt& p : fProdukty)
-            nazvy.push_back(p.fProductName);
-        ranky = Lokalizace::PoradiPodleKolace(nazvy);
-    }
     // The products before a bad one stay, and are listed like any others.
-    PripravZobrazeni(ranky, std::move(hledane));
-    if (chyba)
-        std::rethrow_exception(chyba);
+    PripravZobrazeni(prijem->fPoradi.Ranky(), std::move(prijem->fHledane));
+    if (prijem->fChyba)
+        std::rethrow_exception(prijem->fChyba);
 }
 
 namespace {

@@ -117,8 +117,10 @@ private:
     struct tCastCteni;
     struct tHledaneTexty;
     void CtiCast(pugi::xml_node aRodic, tCastCteni& aCast) const;
-    // The products of the parts, and their search texts into aHledane, up to a bad one.
-    void PridejCasti(std::vector<std::unique_ptr<tCastCteni>>& aCasti, tHledaneTexty& aHledane);
+    // What the catalogue has taken from the parts so far (see ReadDataFromXmlStream).
+    struct tPrijem;
+    // The catalogue takes a part's products, up to a bad one (then throws).
+    void Prevezmi(tCastCteni& aCast, tPrijem& aPrijem);
     void PridejProdukt(tHeurekaProdukt&& aProdukt);
     // The index of a category given as UTF-8, added when new.
     int Kategorie(const char* aUtf8);

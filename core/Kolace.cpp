@@ -71,7 +71,12 @@ public:
     tRychlaKolace& operator=(const tRychlaKolace&) = delete;
 
     bool Pouzitelna() const { return fKolator != nullptr; }
-    std::vector<int> Poradi(const std::vector<QStringView>& aTexty);
+    // Tells this scheme from any made before it (for another locale).
+    std::uint64_t Generace() const { return fGenerace; }
+    // Learns the weights of a text's characters; false for a text the scheme cannot take.
+    bool Nauc(QStringView aText);
+    // The ranks of texts, each learned by Nauc (aJednoduche: what it answered).
+    std::vector<int> Poradi(const std::vector<QStringView>& aTexty, const std::vector<char>& aJednoduche);
 
 private:
     static constexpr std::int32_t kNeznamy = -1;
@@ -113,6 +118,7 @@ private:
     std::vector<std::uint16_t> fSekundarni;
     std::vector<std::uint16_t> fRankSekundarni;
     size_t fRankovano = 0; // weights ranked so far
+    std::uint64_t fGenerace = 0;
 };
 
 bool tRychlaKolace::Jednoduchy(char16_t aZnak) {
@@ -123,6 +129,8 @@ bool tRychlaKolace::Jednoduchy(char16_t aZnak) {
 }
 
 tRychlaKolace::tRychlaKolace(const QLocale& aLocale) {
+    static std::uint64_t generace = 0;
+    fGenerace = ++generace;
     UErrorCode stav = U_ZERO_ERROR;
     // The settings QCollator gives a case-insensitive collator.
     fKolator = ucol_open(aLocale.bcp47Name().replace(u'-', u'_').toLatin1().constData(), &stav);
@@ -277,19 +285,18 @@ void tRychlaKolace::SekundarniKlic(QStringView aText, std::vector<std::uint16_t>
     }
 }
 
-std::vector<int> tRychlaKolace::Poradi(const std::vector<QStringView>& aTexty) {
-    // Which texts the scheme takes; the weights of every character met.
+bool tRychlaKolace::Nauc(QStringView aText) {
+    for (QChar z : aText)
+        if (!Zjisti(z.unicode()))
+            return false;
+    return true;
+}
+
+std::vector<int> tRychlaKolace::Poradi(const std::vector<QStringView>& aTexty, const std::vector<char>& aJednoduche) {
+    // The texts the scheme takes, whose characters' weights it has learned, and the others.
     std::vector<int> rychle, slozite;
-    for (size_t i = 0; i < aTexty.size(); ++i) {
-        const QStringView t = aTexty[i];
-        bool jednoduchy = true;
-        for (QChar z : t)
-            if (!Zjisti(z.unicode())) {
-                jednoduchy = false;
-                break;
-            }
-        (jednoduchy ? rychle : slozite).push_back(int(i));
-    }
+    for (size_t i = 0; i < aTexty.size(); ++i)
+        (aJednoduche[i] ? rychle : slozite).push_back(int(i));
     SeradRanky();
 
     // The primary keys, built in two halves side by side for a big catalogue.
@@ -527,18 +534,84 @@ tRychlaKolace* RychlaKolace() {
 
 } // namespace
 
-std::vector<int> Lokalizace::PoradiPodleKolace(const std::vector<QStringView>& aTexty) {
-#if FYTO_ICU
-    // The fast scheme learns weights as it meets characters: one caller at a time.
+namespace {
+
+// The fast scheme learns weights as it meets characters: one caller at a time.
+std::mutex& ZamekKolace() {
     static std::mutex zamek;
-    std::lock_guard<std::mutex> zamceno(zamek);
+    return zamek;
+}
+
+} // namespace
+
+struct Lokalizace::tPoradiPodleKolace::tStav {
+#if FYTO_ICU
+    std::uint64_t fKolace = 0;     // the scheme that learned the texts (0: none)
+    std::vector<char> fJednoduche; // per text: the scheme takes it
+#endif
+    std::vector<QStringView> fTexty;
+};
+
+Lokalizace::tPoradiPodleKolace::tPoradiPodleKolace() : fStav(std::make_unique<tStav>()) {}
+
+Lokalizace::tPoradiPodleKolace::~tPoradiPodleKolace() = default;
+
+void Lokalizace::tPoradiPodleKolace::Pridej(std::span<const QStringView> aTexty) {
+    tStav& s = *fStav;
+#if FYTO_ICU
+    const bool prvni = s.fTexty.empty();
+#endif
+    s.fTexty.insert(s.fTexty.end(), aTexty.begin(), aTexty.end());
+#if FYTO_ICU
+    std::lock_guard<std::mutex> zamceno(ZamekKolace());
+    tRychlaKolace* kolace = RychlaKolace();
+    if (prvni && kolace)
+        s.fKolace = kolace->Generace();
+    if (!kolace || kolace->Generace() != s.fKolace || s.fJednoduche.size() + aTexty.size() != s.fTexty.size())
+        return; // the locale changed: learned again at the end
+    for (QStringView t : aTexty)
+        s.fJednoduche.push_back(kolace->Nauc(t));
+#endif
+}
+
+size_t Lokalizace::tPoradiPodleKolace::Pocet() const {
+    return fStav->fTexty.size();
+}
+
+void Lokalizace::tPoradiPodleKolace::Zkrat(size_t aPocet) {
+    tStav& s = *fStav;
+    if (aPocet >= s.fTexty.size())
+        return;
+    s.fTexty.resize(aPocet);
+#if FYTO_ICU
+    if (s.fJednoduche.size() > aPocet)
+        s.fJednoduche.resize(aPocet);
+#endif
+}
+
+std::vector<int> Lokalizace::tPoradiPodleKolace::Ranky() const {
+    const tStav& s = *fStav;
+#if FYTO_ICU
+    std::lock_guard<std::mutex> zamceno(ZamekKolace());
     if (tRychlaKolace* kolace = RychlaKolace()) {
         try {
-            return kolace->Poradi(aTexty);
+            if (kolace->Generace() == s.fKolace && s.fJednoduche.size() == s.fTexty.size())
+                return kolace->Poradi(s.fTexty, s.fJednoduche);
+            std::vector<char> jednoduche;
+            jednoduche.reserve(s.fTexty.size());
+            for (QStringView t : s.fTexty)
+                jednoduche.push_back(kolace->Nauc(t));
+            return kolace->Poradi(s.fTexty, jednoduche);
         } catch (const std::length_error&) {
             // more distinct weights than the key has room for: the plain way
         }
     }
 #endif
-    return PoradiPodleKlicu(aTexty);
+    return PoradiPodleKlicu(s.fTexty);
+}
+
+std::vector<int> Lokalizace::PoradiPodleKolace(const std::vector<QStringView>& aTexty) {
+    tPoradiPodleKolace poradi;
+    poradi.Pridej(aTexty);
+    return poradi.Ranky();
 }

@@ -7,6 +7,8 @@
 // only texts with characters outside that scheme go through the full collator.
 
 #include <QStringView>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace Lokalizace {
@@ -15,5 +17,27 @@ namespace Lokalizace {
 // collate equal share a rank, ranks are consecutive. Exactly the order of the collator's sort
 // keys for the current locale. May be called from any thread (calls take turns).
 std::vector<int> PoradiPodleKolace(const std::vector<QStringView>& aTexty);
+
+// The same for texts that come a batch at a time (the parts of a feed as they are read): the
+// characters of each batch are learned as it comes, the ranks are made at once at the end.
+// The texts must stay where they are until then. One thread at a time uses an object.
+class tPoradiPodleKolace {
+public:
+    tPoradiPodleKolace();
+    ~tPoradiPodleKolace();
+    tPoradiPodleKolace(const tPoradiPodleKolace&) = delete;
+    tPoradiPodleKolace& operator=(const tPoradiPodleKolace&) = delete;
+
+    void Pridej(std::span<const QStringView> aTexty);
+    size_t Pocet() const;
+    // Only the first aPocet texts.
+    void Zkrat(size_t aPocet);
+    // The rank of every text added, in the order added.
+    std::vector<int> Ranky() const;
+
+private:
+    struct tStav;
+    std::unique_ptr<tStav> fStav;
+};
 
 } // namespace Lokalizace

@@ -94,6 +94,27 @@ TEST(Kolace, RanksAreThoseOfTheSortKeys) {
     }
 }
 
+// Texts added a batch at a time rank as all at once, also when some are dropped at the end and
+// when the locale changes between the batches (the ranks are those of the locale at the end).
+TEST(Kolace, BatchesRankAsAllAtOnce) {
+    tLocaleZpet zpet;
+    const std::vector<QString> texty = NahodneTexty(9000, 7);
+    for (const bool zmena : {false, true}) {
+        Lokalizace::NastavLocale(QLocale(QLocale::Czech, QLocale::Czechia));
+        Lokalizace::tPoradiPodleKolace poradi;
+        const std::vector<QStringView> pohledy(texty.begin(), texty.end());
+        for (size_t od = 0; od < pohledy.size(); od += 1000) {
+            if (zmena && od == 3000)
+                Lokalizace::NastavLocale(QLocale(QLocale::German, QLocale::Germany));
+            poradi.Pridej(std::span(pohledy).subspan(od, 1000));
+        }
+        poradi.Zkrat(8500);
+        ASSERT_EQ(poradi.Pocet(), 8500u);
+        const std::vector<QString> prvni(texty.begin(), texty.begin() + 8500);
+        EXPECT_EQ(poradi.Ranky(), RankyPodleKlicu(prvni)) << zmena;
+    }
+}
+
 TEST(Kolace, CzechOrderOfPlantNames) {
     const std::vector<QString> texty = {"Šalvěj", "chmel", "Cibule", "hrách",  "čekanka", "",
                                         "ibišek", "CHMEL", "řepa",   "rybíz",  "zelí",    "Žito",
