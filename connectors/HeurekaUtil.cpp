@@ -597,14 +597,20 @@ void tHeurekaProdukty::PripravZobrazeni(const std::vector<int>& aRanky, tHledane
     // with them.
     const QByteArray& hledany = aHledane.fText;
     const std::vector<qsizetype>& zacatky = aHledane.fZacatky;
+    // The ids: a third here after the search texts, the rest on the other thread.
+    fIdy.clear();
+    fIdy.resize(qsizetype(pocet));
+    const size_t tretina = pocet / 3;
+    auto idy = [&](size_t aOd, size_t aPo) {
+        QString* cil = fIdy.data();
+        for (size_t i = aOd; i < aPo; ++i)
+            cil[i] = QString(fPoradi[i]->fItemId.constData(), fPoradi[i]->fItemId.size());
+    };
     std::exception_ptr chybaIdu;
     SpustSoubezne(2, [&](size_t aKus) {
         if (aKus == 1) {
             try {
-                fIdy.clear();
-                fIdy.reserve(qsizetype(pocet));
-                for (const tHeurekaProdukt* p : fPoradi)
-                    fIdy.append(QString(p->fItemId.constData(), p->fItemId.size()));
+                idy(tretina, pocet);
             } catch (...) {
                 chybaIdu = std::current_exception();
             }
@@ -635,6 +641,7 @@ void tHeurekaProdukty::PripravZobrazeni(const std::vector<int>& aRanky, tHledane
         for (const QString& k : fKategorieTexty)
             fKategorieVelke.push_back(Lokalizace::NaVelka(k).toUtf8());
         fKategorieUtf8.clear();
+        idy(0, tretina);
     });
     if (chybaIdu)
         std::rethrow_exception(chybaIdu);

@@ -370,7 +370,8 @@ void NactiXmlDokument(QIODevice& aProud, pugi::xml_document& aDokument) {
 
 namespace {
 
-constexpr size_t kCast = size_t(2) << 20;
+// Half a megabyte: a part and its tree stay in a core's own cache while it is read.
+constexpr size_t kCast = size_t(512) << 10;
 size_t gCast = kCast;
 int gVlaken = 0;
 

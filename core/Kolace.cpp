@@ -419,9 +419,17 @@ std::vector<int> tRychlaKolace::Poradi(const std::vector<QStringView>& aTexty, c
         size_t j = i + 1;
         while (j < polozky.size() && porovnej(polozky[i], polozky[j]) == 0)
             ++j;
-        if (j - i == 1) {
-            poradi.push_back(polozky[i].fText);
-            stejny.push_back(0);
+        // Often the same text again and again (one name in many sizes): then all are equal, in
+        // the order of their indexes already.
+        const QStringView prvni = aTexty[size_t(polozky[i].fText)];
+        bool stejneTexty = true;
+        for (size_t k = i + 1; k < j && stejneTexty; ++k)
+            stejneTexty = aTexty[size_t(polozky[k].fText)] == prvni;
+        if (stejneTexty) {
+            for (size_t k = i; k < j; ++k) {
+                poradi.push_back(polozky[k].fText);
+                stejny.push_back(k > i);
+            }
         } else {
             sekundarni.resize(j - i);
             skupina.resize(j - i);
