@@ -464,14 +464,15 @@ bool tCteniPoCastech::Precti(tBuffer& aBuffer, size_t& aDelka, size_t& aIndex, b
     if (fKonecSouboru || fSelhalo.load(std::memory_order_relaxed))
         return false;
     const size_t hledany = fKonecPolozky.size();
-    aBuffer.Zajisti(fZbytek.size() + gCast);
-    std::memcpy(aBuffer.fData, fZbytek.data(), fZbytek.size());
+    aBuffer.Zajisti(fZbytek.size() + gCast + 1);
+    if (!fZbytek.empty())
+        std::memcpy(aBuffer.fData, fZbytek.data(), fZbytek.size());
     aDelka = fZbytek.size();
     fZbytek.clear();
     aPosledni = false;
     for (;;) {
         // The next gCast bytes, or what is left.
-        aBuffer.Zajisti(aDelka + gCast);
+        aBuffer.Zajisti(aDelka + gCast + 1); // and a byte after the part (see ZpracujCast)
         const size_t od = aDelka;
         while (aDelka - od < gCast) {
             const qint64 n = fProud.read(aBuffer.fData + aDelka, qint64(gCast - (aDelka - od)));
@@ -522,11 +523,24 @@ bool tCteniPoCastech::ZpracujCast(pugi::xml_document& aDokument, char* aText, si
         }
         aDelka = znacka;
     }
+    // The parser takes a zero byte for the end of its text: a part that holds one would seem to
+    // end there, whole. No document may hold one; the whole document's reading says where.
+    if (std::memchr(aText, 0, aDelka))
+        return false;
+    // It also drops a byte-order mark at the start of a buffer, which after a cut is a character
+    // of the text.
+    if (aIndex > 0 && std::string_view(aText, aDelka).starts_with("\xEF\xBB\xBF"))
+        return false;
     // Fragments keep declarations and document types: they are errors among the root's children.
     const unsigned volby =
         kVolbyCteni | (aIndex > 0 ? pugi::parse_fragment | pugi::parse_doctype | pugi::parse_declaration : 0u);
-    const pugi::xml_parse_result vysledek =
-        aDokument.load_buffer_inplace(aText, aDelka, volby, pugi::encoding_utf8);
+    // The parser ends a text where its buffer ends with the buffer's last byte unread: a fragment
+    // gets a zero byte after it (the byte after a part is no longer needed) so that a text at its
+    // end is read whole, as the parser does with a copy of its own.
+    size_t delka = aDelka;
+    if (aIndex > 0)
+        aText[delka++] = 0;
+    const pugi::xml_parse_result vysledek = aDokument.load_buffer_inplace(aText, delka, volby, pugi::encoding_utf8);
     pugi::xml_node rodic;
     if (aIndex == 0) {
         // The first part ends with just the root open, right after one of the root's children,

@@ -29,7 +29,9 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 // Only tChyba may leave a reader: any other exception escapes the targets and counts as a finding.
@@ -111,6 +113,55 @@ void Xml(const std::uint8_t* aData, std::size_t aVelikost) {
         if (uzel)
             uzel = uzel.next_sibling();
     }
+}
+
+// A feed read in parts must read exactly as the whole document: the same children of the root
+// in the same order, or the same error. The first byte sets the part size (1 to 64 bytes), so
+// that cuts fall everywhere: inside comments, CDATA, attributes, nested items, broken markup.
+void XmlPoCastech(const std::uint8_t* aData, std::size_t aVelikost) {
+    if (aVelikost == 0)
+        return;
+    const size_t cast = 1 + aData[0] % 64;
+    const QByteArray xml = Vstup(aData + 1, aVelikost - 1);
+    auto deti = [](pugi::xml_node aRodic) {
+        std::ostringstream text;
+        for (pugi::xml_node n = aRodic.first_child(); n; n = n.next_sibling())
+            n.print(text, "", pugi::format_raw);
+        return text.str();
+    };
+    // Read whole (it is small) and in parts, through the same stream reading.
+    auto cti = [&](size_t aCast, int aVlaken, std::string& aDeti, QString& aChyba) {
+        std::vector<std::string> casti;
+        std::mutex zamek;
+        NastavDeleniXml(aCast, aVlaken);
+        try {
+            QBuffer proud;
+            proud.setData(xml);
+            proud.open(QIODevice::ReadOnly);
+            CtiXmlPoCastech(
+                proud, "</SHOPITEM>", [&] { casti.clear(); },
+                [&](size_t aIndex, pugi::xml_node aRodic) {
+                    std::string text = deti(aRodic);
+                    std::lock_guard<std::mutex> zamceno(zamek);
+                    if (casti.size() <= aIndex)
+                        casti.resize(aIndex + 1);
+                    casti[aIndex] = std::move(text);
+                });
+        } catch (const tChyba& e) {
+            aChyba = e.Zprava();
+        }
+        NastavDeleniXml();
+        for (const std::string& c : casti)
+            aDeti += c;
+    };
+    std::string celek, poCastech;
+    QString chybaCelku, chyba;
+    cti(size_t(1) << 30, 1, celek, chybaCelku);
+    cti(cast, 2, poCastech, chyba);
+    if (chyba != chybaCelku)
+        Porucha("a document read in parts fails unlike the whole document");
+    if (chyba.isEmpty() && poCastech != celek)
+        Porucha("a document read in parts reads unlike the whole document");
 }
 
 // Every value through every conversion; a key finds its own non-null value.
@@ -423,6 +474,7 @@ const std::vector<tCilFuzzeru>& CileFuzzeru() {
         {"kategorie", KategorieBezPasu},
         {"datum", DatumCasEshopu},
         {"heureka", FeedHeureka},
+        {"xmlcasti", XmlPoCastech},
         {"shoptet", ObjednavkyShoptet},
         {"eshoprychle", ObjednavkyEshopRychle},
         {"zaznamyjson", ZaznamyJson},
