@@ -503,17 +503,22 @@ void tHeurekaProdukty::ReadDataFromXmlStream(QIODevice* aData) {
     // A big feed is read in parts, each parsed and its products read side by side with the
     // others; its tree is gone before the next part is read.
     auto prijem = std::make_unique<tPrijem>();
-    CtiXmlPoCastech(
-        *aData, "</SHOPITEM>",
-        [&] {
-            Vyprazdni();
-            prijem = std::make_unique<tPrijem>();
-        },
-        [&](size_t aIndex, pugi::xml_node aRodic) {
-            auto cast = std::make_unique<tCastCteni>();
-            CtiCast(aRodic, *cast);
-            prijem->Odevzdej(*this, aIndex, std::move(cast));
-        });
+    try {
+        CtiXmlPoCastech(
+            *aData, "</SHOPITEM>",
+            [&] {
+                Vyprazdni();
+                prijem = std::make_unique<tPrijem>();
+            },
+            [&](size_t aIndex, pugi::xml_node aRodic) {
+                auto cast = std::make_unique<tCastCteni>();
+                CtiCast(aRodic, *cast);
+                prijem->Odevzdej(*this, aIndex, std::move(cast));
+            });
+    } catch (...) {
+        Vyprazdni(); // a broken document: no products (nor half a catalogue)
+        throw;
+    }
     // The products before a bad one stay, and are listed like any others.
     PripravZobrazeni(prijem->fPoradi.Ranky(), std::move(prijem->fHledane));
     if (prijem->fChyba)

@@ -23,14 +23,15 @@ void NactiXmlDokument(const QByteArray& aData, pugi::xml_document& aDokument);
 void NactiXmlDokument(QIODevice& aProud, pugi::xml_document& aDokument);
 
 // Reads a document whose root holds a long run of items (a feed) part by part, so that a big
-// one is never in memory whole: a file is read a few megabytes at a time, cut right after item
+// one is never in memory whole: a file is read half a megabyte at a time, cut right after item
 // end tags (aKonecPolozky, e.g. "</SHOPITEM>"), and every part is parsed on its own, the first as
 // the document's start, the others as fragments whose top-level nodes are the root's children.
 // aCast(i, rodic) gets part i (0, 1, ... in document order) as the node whose children are the
 // part's share of the root's children; it is called from several threads at once and the
 // part's tree is gone when it returns. Every cut is proven by the parts' own parsing (the first
 // ends with just the root open and an item closed, the middle ones are whole, the last ends with
-// the root's end tag); where that fails, aZnovu() is called (every part handed over is void)
+// the root's end tag; no part holds a zero byte or starts with a byte-order mark, which the
+// parser would drop); where that fails, aZnovu() is called (every part handed over is void)
 // and the document is read whole by NactiXmlDokument and handed over as part 0, with the same
 // results and errors. A document that is small, not UTF-8 or not a file is read whole at once.
 // Returns the number of parts handed over (1: read whole).
