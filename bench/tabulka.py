@@ -14,7 +14,10 @@ def nacti(soubory):
     behy = {}
     for soubor in soubory:
         with open(soubor, encoding="utf-8") as f:
-            data = json.load(f)
+            text = f.read()
+        if not text.strip():
+            continue  # a program none of whose benchmarks the filter picked writes nothing
+        data = json.loads(text)
         for b in data.get("benchmarks", []):
             if b.get("run_type") == "aggregate" or b.get("error_occurred"):
                 continue
