@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <exception>
@@ -376,41 +375,38 @@ void tHeurekaProdukty::CtiCast(pugi::xml_node aRodic, tCastCteni& aCast) const {
     using P = tHeurekaProdukt::tPrvky;
     std::unordered_map<std::string_view, int> kategorie; // of this part, to its index
     try {
-        for (pugi::xml_node polozka = aRodic.first_child(), dalsi; polozka; polozka = dalsi) {
-            dalsi = polozka.next_sibling();
+        for (pugi::xml_node polozka = aRodic.first_child(); polozka; polozka = polozka.next_sibling()) {
             if (!JeJmenoPrvku(polozka, "SHOPITEM"))
                 continue;
-            {
-                const P prvky(polozka);
-                auto nacti = [&](pugi::xml_node aVarianta) {
-                    tHeurekaProdukt produkt;
-                    const char* textKategorie = "";
-                    try {
-                        if (aVarianta) {
-                            const P varianta(aVarianta);
-                            produkt.Nacti(prvky, &varianta, fParametrLatinskyNazevUtf8, &textKategorie);
-                        } else {
-                            produkt.Nacti(prvky, nullptr, fParametrLatinskyNazevUtf8, &textKategorie);
-                        }
-                    } catch (const std::exception& e) {
-                        throw ChybaProduktu(e, produkt);
+            const P prvky(polozka);
+            auto nacti = [&](pugi::xml_node aVarianta) {
+                tHeurekaProdukt produkt;
+                const char* textKategorie = "";
+                try {
+                    if (aVarianta) {
+                        const P varianta(aVarianta);
+                        produkt.Nacti(prvky, &varianta, fParametrLatinskyNazevUtf8, &textKategorie);
+                    } else {
+                        produkt.Nacti(prvky, nullptr, fParametrLatinskyNazevUtf8, &textKategorie);
                     }
-                    auto [k, nova] = kategorie.try_emplace(textKategorie, int(aCast.fKategorieTexty.size()));
-                    if (nova)
-                        aCast.fKategorieTexty.push_back(textKategorie);
-                    aCast.fHledane.Pridej(produkt);
-                    aCast.fProdukty.push_back(std::move(produkt));
-                    aCast.fKategorie.push_back(k->second);
-                };
-                pugi::xml_node varianty = prvky[P::pVariants];
-                if (!varianty) {
-                    nacti(pugi::xml_node());
-                } else {
-                    for (pugi::xml_node varianta = varianty.first_child(); varianta;
-                         varianta = varianta.next_sibling())
-                        if (JeJmenoPrvku(varianta, "VARIANT"))
-                            nacti(varianta);
+                } catch (const std::exception& e) {
+                    throw ChybaProduktu(e, produkt);
                 }
+                auto [k, nova] = kategorie.try_emplace(textKategorie, int(aCast.fKategorieTexty.size()));
+                if (nova)
+                    aCast.fKategorieTexty.push_back(textKategorie);
+                aCast.fHledane.Pridej(produkt);
+                aCast.fProdukty.push_back(std::move(produkt));
+                aCast.fKategorie.push_back(k->second);
+            };
+            pugi::xml_node varianty = prvky[P::pVariants];
+            if (!varianty) {
+                nacti(pugi::xml_node());
+            } else {
+                for (pugi::xml_node varianta = varianty.first_child(); varianta;
+                     varianta = varianta.next_sibling())
+                    if (JeJmenoPrvku(varianta, "VARIANT"))
+                        nacti(varianta);
             }
         }
     } catch (...) {

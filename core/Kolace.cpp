@@ -582,21 +582,6 @@ void Lokalizace::tPoradiPodleKolace::Pridej(std::span<const QStringView> aTexty)
 #endif
 }
 
-size_t Lokalizace::tPoradiPodleKolace::Pocet() const {
-    return fStav->fTexty.size();
-}
-
-void Lokalizace::tPoradiPodleKolace::Zkrat(size_t aPocet) {
-    tStav& s = *fStav;
-    if (aPocet >= s.fTexty.size())
-        return;
-    s.fTexty.resize(aPocet);
-#if FYTO_ICU
-    if (s.fJednoduche.size() > aPocet)
-        s.fJednoduche.resize(aPocet);
-#endif
-}
-
 std::vector<int> Lokalizace::tPoradiPodleKolace::Ranky() const {
     const tStav& s = *fStav;
 #if FYTO_ICU

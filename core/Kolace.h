@@ -29,9 +29,6 @@ public:
     tPoradiPodleKolace& operator=(const tPoradiPodleKolace&) = delete;
 
     void Pridej(std::span<const QStringView> aTexty);
-    size_t Pocet() const;
-    // Only the first aPocet texts.
-    void Zkrat(size_t aPocet);
     // The rank of every text added, in the order added.
     std::vector<int> Ranky() const;
 

@@ -94,11 +94,11 @@ TEST(Kolace, RanksAreThoseOfTheSortKeys) {
     }
 }
 
-// Texts added a batch at a time rank as all at once, also when some are dropped at the end and
-// when the locale changes between the batches (the ranks are those of the locale at the end).
+// Texts added a batch at a time rank as all at once, also when the locale changes between the
+// batches (the ranks are those of the locale at the end).
 TEST(Kolace, BatchesRankAsAllAtOnce) {
     tLocaleZpet zpet;
-    const std::vector<QString> texty = NahodneTexty(9000, 7);
+    const std::vector<QString> texty = NahodneTexty(8500, 7);
     for (const bool zmena : {false, true}) {
         Lokalizace::NastavLocale(QLocale(QLocale::Czech, QLocale::Czechia));
         Lokalizace::tPoradiPodleKolace poradi;
@@ -106,12 +106,9 @@ TEST(Kolace, BatchesRankAsAllAtOnce) {
         for (size_t od = 0; od < pohledy.size(); od += 1000) {
             if (zmena && od == 3000)
                 Lokalizace::NastavLocale(QLocale(QLocale::German, QLocale::Germany));
-            poradi.Pridej(std::span(pohledy).subspan(od, 1000));
+            poradi.Pridej(std::span(pohledy).subspan(od, std::min<size_t>(1000, pohledy.size() - od)));
         }
-        poradi.Zkrat(8500);
-        ASSERT_EQ(poradi.Pocet(), 8500u);
-        const std::vector<QString> prvni(texty.begin(), texty.begin() + 8500);
-        EXPECT_EQ(poradi.Ranky(), RankyPodleKlicu(prvni)) << zmena;
+        EXPECT_EQ(poradi.Ranky(), RankyPodleKlicu(texty)) << zmena;
     }
 }
 
