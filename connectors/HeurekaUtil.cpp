@@ -5,6 +5,7 @@
 #include "connectors/XmlUtil2.h"
 #include "core/Chyba.h"
 #include "core/Lokalizace.h"
+#include "core/Odklad.h"
 #include "core/Soubezne.h"
 #include "core/Text.h"
 #include "passport/ProduktyUtil.h"
@@ -726,9 +727,21 @@ std::shared_ptr<const std::vector<int>> tHeurekaProdukty::Shody(const tFiltrProd
     return shody;
 }
 
+namespace {
+
+// The caller's previous list, when big and only the caller's, is let go on another thread:
+// freeing it (a reference less on every id) would take about as long as making the new one.
+void PustPredchozi(tProduktyVybrane& aSeznam) {
+    if (aSeznam.size() >= 10000 && aSeznam.isDetached())
+        UvolniStranou(std::move(aSeznam));
+}
+
+} // namespace
+
 void tHeurekaProdukty::AplikujFiltr(const QString& aValue, tProduktyVybrane* aFilteredList) {
     if (!aFilteredList)
         return;
+    PustPredchozi(*aFilteredList);
     bool vse = false;
     const std::shared_ptr<const std::vector<int>> shody = Shody(RozeberFiltrProduktu(aValue), vse);
     if (vse) {
@@ -787,6 +800,7 @@ void tHeurekaProdukty::AplikujFiltrSPasy(const QString& aValue, tProduktyVybrane
                                          bool aSPasem) {
     if (!aFilteredList)
         return;
+    PustPredchozi(*aFilteredList);
     bool vse = false;
     const std::shared_ptr<const std::vector<int>> shody = Shody(RozeberFiltrProduktu(aValue), vse);
     const std::vector<char>& bezPasu = BezPasu(aVlastnosti, aKategorie);

@@ -594,6 +594,54 @@ TEST(HeurekaProdukty, GridCells) {
 
 // A big feed is parsed in parts side by side: the catalogue, and the error of a bad product,
 // are those of the feed read whole.
+// A list filled again and again by the filter (as the grid's is) gets what a new list gets,
+// also when the list it held was big (let go on another thread) or shared with another holder
+// (which keeps it whole).
+TEST(HeurekaProdukty, ABigListFilledAgainIsLikeANewOne) {
+    tTestDataDir data;
+    QByteArray feed = "<SHOP>";
+    for (int i = 0; i < 12000; ++i)
+        feed += "<SHOPITEM><ITEM_ID>" + QByteArray::number(i) + "</ITEM_ID><PRODUCT>Jedle " +
+                QByteArray::number(i % 97) + "</PRODUCT><CATEGORYTEXT>" + (i % 3 ? "Stromy" : "Byliny") +
+                "</CATEGORYTEXT></SHOPITEM>";
+    feed += "</SHOP>";
+    tHeurekaProdukty katalog;
+    ASSERT_EQ(Nacti(katalog, data, feed), QString());
+    tProduktyVlastnosti vlastnosti;
+    tKategorie kategorie;
+    kategorie.Pridej("Byliny");
+    tProduktyVybrane opakovany;
+    for (const char* f : {"", "jedle", "1", "", "jedle 1", "jedle", "x", ""}) {
+        for (int pas = 0; pas < 3; ++pas) {
+            tProduktyVybrane novy;
+            if (pas == 2) {
+                katalog.AplikujFiltr(QString::fromUtf8(f), &opakovany);
+                katalog.AplikujFiltr(QString::fromUtf8(f), &novy);
+            } else {
+                katalog.AplikujFiltrSPasy(QString::fromUtf8(f), &opakovany, vlastnosti, kategorie, pas == 1);
+                katalog.AplikujFiltrSPasy(QString::fromUtf8(f), &novy, vlastnosti, kategorie, pas == 1);
+            }
+            EXPECT_EQ(opakovany, novy) << f << ' ' << pas;
+        }
+    }
+    tProduktyVybrane vse, jednicky;
+    katalog.AplikujFiltr("jedle", &vse);
+    katalog.AplikujFiltr("1", &jednicky);
+    ASSERT_EQ(vse.size(), 12000);
+    // Big and only its holder's: let go elsewhere.
+    tProduktyVybrane velky = vse;
+    velky.detach();
+    katalog.AplikujFiltr("1", &velky);
+    EXPECT_EQ(velky, jednicky);
+    // Shared with another holder: that one keeps it.
+    tProduktyVybrane sdileny;
+    katalog.AplikujFiltr("jedle", &sdileny);
+    const tProduktyVybrane druhy = sdileny;
+    katalog.AplikujFiltr("1", &sdileny);
+    EXPECT_EQ(sdileny, jednicky);
+    EXPECT_EQ(druhy, vse);
+}
+
 TEST(HeurekaProdukty, AFeedReadInPartsIsTheFeedReadWhole) {
     tTestDataDir data;
     const QByteArray feeds[] = {

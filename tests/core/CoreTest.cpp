@@ -1,10 +1,15 @@
 #include "core/Currency.h"
 #include "core/DatumCas.h"
 #include "core/Lokalizace.h"
+#include "core/Odklad.h"
 #include "core/Soubory.h"
 #include "support/TestUtil.h"
 
+#include <QStringList>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -86,3 +91,42 @@ TEST(Soubory, AtomicSaveReplacesWholeAndReportsFailure) {
 }
 
 } // namespace
+
+// What is let go on the other thread is destroyed there, one after another in the order given,
+// and the strings it shared stay whole for those that still hold them.
+TEST(Odklad, DestroysOnItsOwnThreadInOrder) {
+    // Records where and when it is destroyed; a moved-from one records nothing.
+    struct tZaznam {
+        std::vector<int>* fPoradi;
+        int fCislo;
+        std::promise<std::thread::id>* fVlakno;
+        tZaznam(std::vector<int>* aPoradi, int aCislo, std::promise<std::thread::id>* aVlakno)
+            : fPoradi(aPoradi), fCislo(aCislo), fVlakno(aVlakno) {}
+        tZaznam(tZaznam&& a) noexcept
+            : fPoradi(std::exchange(a.fPoradi, nullptr)), fCislo(a.fCislo),
+              fVlakno(std::exchange(a.fVlakno, nullptr)) {}
+        ~tZaznam() {
+            if (fPoradi)
+                fPoradi->push_back(fCislo);
+            if (fVlakno)
+                fVlakno->set_value(std::this_thread::get_id());
+        }
+    };
+    std::vector<int> poradi;
+    std::promise<std::thread::id> vlakno;
+    std::future<std::thread::id> hotovo = vlakno.get_future();
+    QStringList spolecne;
+    for (int i = 0; i < 1000; ++i)
+        spolecne << QString::number(i);
+    QStringList kopie = spolecne; // shares every string
+    kopie.detach();
+    UvolniStranou(std::move(kopie));
+    EXPECT_TRUE(kopie.isEmpty());
+    for (int i = 0; i < 5; ++i)
+        UvolniStranou(tZaznam{&poradi, i, i == 4 ? &vlakno : nullptr});
+    ASSERT_EQ(hotovo.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_NE(hotovo.get(), std::this_thread::get_id());
+    EXPECT_EQ(poradi, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(spolecne.size(), 1000);
+    EXPECT_EQ(spolecne.last(), "999");
+}
