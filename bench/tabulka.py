@@ -87,7 +87,9 @@ class Tabulka:
 
 def main():
     t = Tabulka(nacti(sys.argv[1:]))
-    velikosti = sorted({int(j.split("/")[1]) for j in t.behy if j.startswith("BM_Feed_NactiProdukty/")})
+    # Catalogue sizes from whichever of their measures ran (a filtered run may have only some).
+    velikosti = sorted({int(j.split("/")[1]) for j in t.behy
+                        if j.startswith(("BM_Feed_NactiProdukty/", "BM_Filtr_Klavesy/", "BM_Filtr_ZakladSken/"))})
     for n in velikosti:
         mb = t.citac(f"BM_Feed_NactiProdukty/{n}", "soubor_MB")
         t.radek(f"feed load, {n:,} products ({mb:.0f} MB)" if mb else f"feed load, {n:,} products",
