@@ -49,6 +49,17 @@ struct tStav {
     std::unique_ptr<QCollator> collator;
     tVelka velka;
 
+    // A character's one-character upper case (kNeniJedenZnak: the locale must take the whole text).
+    char16_t VelkyZnakZTabulky(char16_t aZnak) {
+        std::atomic<char16_t>& zapsany = velka.fZnak[aZnak];
+        char16_t v = zapsany.load(std::memory_order_relaxed);
+        if (v == kNeznamy) {
+            v = VelkyZnak(locale, aZnak);
+            zapsany.store(v, std::memory_order_relaxed);
+        }
+        return v;
+    }
+
     QCollator& Collator() {
         if (!collator) {
             collator = std::make_unique<QCollator>(locale);
@@ -86,15 +97,7 @@ const QCollator& Lokalizace::Collator() {
 
 QString Lokalizace::NaVelka(const QString& aText) {
     tStav& stav = Stav();
-    std::atomic<char16_t>* velke = stav.velka.fZnak.get();
-    auto velky = [&](char16_t z) {
-        char16_t v = velke[z].load(std::memory_order_relaxed);
-        if (v == kNeznamy) {
-            v = VelkyZnak(stav.locale, z);
-            velke[z].store(v, std::memory_order_relaxed);
-        }
-        return v;
-    };
+    auto velky = [&](char16_t z) { return stav.VelkyZnakZTabulky(z); };
     const char16_t* z = reinterpret_cast<const char16_t*>(aText.constData());
     const qsizetype n = aText.size();
     // Already upper case: often the whole text, which then stays shared.
@@ -117,17 +120,11 @@ QString Lokalizace::NaVelka(const QString& aText) {
 
 bool Lokalizace::PridejVelkaUtf8(QStringView aText, QByteArray& aCil) {
     tStav& stav = Stav();
-    std::atomic<char16_t>* velke = stav.velka.fZnak.get();
     const qsizetype zacatek = aCil.size();
     aCil.resize(zacatek + aText.size() * 3); // at most three bytes a character of the basic plane
     unsigned char* c = reinterpret_cast<unsigned char*>(aCil.data()) + zacatek;
     for (const QChar znak : aText) {
-        const char16_t z = znak.unicode();
-        char16_t v = velke[z].load(std::memory_order_relaxed);
-        if (v == kNeznamy) {
-            v = VelkyZnak(stav.locale, z);
-            velke[z].store(v, std::memory_order_relaxed);
-        }
+        const char16_t v = stav.VelkyZnakZTabulky(znak.unicode());
         if (v == kNeniJedenZnak) {
             aCil.resize(zacatek);
             return false;
