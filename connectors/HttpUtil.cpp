@@ -1,8 +1,10 @@
 #include "connectors/HttpUtil.h"
 
 #include "core/Chyba.h"
+#include "core/Uloha.h"
 
 #include <QStringDecoder>
+#include <QUrl>
 #include <algorithm>
 #include <chrono>
 #include <curl/curl.h>
@@ -105,6 +107,14 @@ bool RozeberStavovyRadek(const QByteArray& aRadek, long& aStatus, QString& aStat
 
 struct tHttpKlient::tData {
     CURL* fCurl = nullptr;
+    // Every request runs through the client's own multi handle: it keeps the open connections
+    // between requests and its wait can be woken at once by a cancel.
+    CURLM* fMulti = nullptr;
+    std::shared_ptr<tZruseni> fZruseni;
+    tPrubehProc fPrubeh;
+    std::chrono::steady_clock::time_point fPosledniHlaseni;
+    bool fPrerusenoZrusenim = false;
+    long fPocetSpojeni = 0;
     tHttpHlavicky fHlavicky;
     bool fCookies = true;
     bool fPresmerovani = true;
@@ -117,10 +127,22 @@ struct tHttpKlient::tData {
     bool fBezPameti = false;
     bool fJarZapnuty = false;
 
-    static int NaPrubeh(void* aUser, curl_off_t, curl_off_t aPrijato, curl_off_t,
+    static int NaPrubeh(void* aUser, curl_off_t aCelkem, curl_off_t aPrijato, curl_off_t,
                         curl_off_t aOdeslano) noexcept {
         auto* self = static_cast<tData*>(aUser);
+        if (self->fZruseni && self->fZruseni->JeZruseno()) {
+            self->fPrerusenoZrusenim = true;
+            return 1;
+        }
         auto ted = std::chrono::steady_clock::now();
+        if (self->fPrubeh && aPrijato > 0 && ted - self->fPosledniHlaseni >= std::chrono::milliseconds(100)) {
+            self->fPosledniHlaseni = ted;
+            try {
+                self->fPrubeh(tPrubeh{{}, qint64(aPrijato), aCelkem > 0 ? qint64(aCelkem) : -1, true});
+            } catch (...) {
+                // Progress is a courtesy; it never ends a transfer.
+            }
+        }
         curl_off_t predPrenosem = 0;
         curl_easy_getinfo(self->fCurl, CURLINFO_PRETRANSFER_TIME_T, &predPrenosem);
         if (predPrenosem == 0 || aPrijato + aOdeslano != self->fPreneseno) {
@@ -176,6 +198,49 @@ struct tHttpKlient::tData {
     }
 
     tHttpOdpoved Proved(const QString& aUrl, const QByteArray* aTelo, const tHttpHlavicky& aHlavicky);
+
+    // One transfer of the prepared handle. The wait for the network is at most a second long
+    // (the stall watch runs in between) and a cancel wakes it at once.
+    CURLcode Prenes() {
+        if (fZruseni && fZruseni->JeZruseno()) {
+            fPrerusenoZrusenim = true;
+            return CURLE_ABORTED_BY_CALLBACK;
+        }
+        CURLMcode mk = curl_multi_add_handle(fMulti, fCurl);
+        if (mk != CURLM_OK)
+            return mk == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
+        tZruseni::tOdber odber;
+        if (fZruseni)
+            odber = fZruseni->PriZruseni([m = fMulti] { curl_multi_wakeup(m); });
+        CURLcode kod = CURLE_OK;
+        for (;;) {
+            if (fZruseni && fZruseni->JeZruseno()) {
+                fPrerusenoZrusenim = true;
+                kod = CURLE_ABORTED_BY_CALLBACK;
+                break;
+            }
+            int bezi = 0;
+            mk = curl_multi_perform(fMulti, &bezi);
+            if (mk != CURLM_OK) {
+                kod = mk == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_RECV_ERROR;
+                break;
+            }
+            if (bezi == 0) {
+                int zbyva = 0;
+                while (CURLMsg* zprava = curl_multi_info_read(fMulti, &zbyva))
+                    if (zprava->msg == CURLMSG_DONE && zprava->easy_handle == fCurl)
+                        kod = zprava->data.result;
+                break;
+            }
+            mk = curl_multi_poll(fMulti, nullptr, 0, 1000, nullptr);
+            if (mk != CURLM_OK) {
+                kod = CURLE_RECV_ERROR;
+                break;
+            }
+        }
+        curl_multi_remove_handle(fMulti, fCurl);
+        return kod;
+    }
 };
 
 tHttpKlient::tHttpKlient() : d(std::make_unique<tData>()) {
@@ -183,7 +248,14 @@ tHttpKlient::tHttpKlient() : d(std::make_unique<tData>()) {
     d->fCurl = curl_easy_init();
     if (!d->fCurl)
         throw tChyba(QStringLiteral("Klienta HTTP se nepodařilo vytvořit."));
+    d->fMulti = curl_multi_init();
+    if (!d->fMulti) {
+        curl_easy_cleanup(d->fCurl);
+        throw tChyba(QStringLiteral("Klienta HTTP se nepodařilo vytvořit."));
+    }
     d->fLimity = VychoziLimity();
+    d->fZruseni = tKontextUlohy::Aktualni().fZruseni;
+    d->fPrubeh = tKontextUlohy::Aktualni().fPrubeh;
     // Settings that are the same for every request of the client.
     CURL* c = d->fCurl;
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -202,7 +274,20 @@ tHttpKlient::tHttpKlient() : d(std::make_unique<tData>()) {
 }
 
 tHttpKlient::~tHttpKlient() {
+    curl_multi_cleanup(d->fMulti); // closes the connections it kept
     curl_easy_cleanup(d->fCurl);
+}
+
+void tHttpKlient::NastavZruseni(std::shared_ptr<tZruseni> aZruseni) {
+    d->fZruseni = std::move(aZruseni);
+}
+
+void tHttpKlient::NastavPrubeh(tPrubehProc aPrubeh) {
+    d->fPrubeh = std::move(aPrubeh);
+}
+
+long tHttpKlient::PocetSpojeni() const {
+    return d->fPocetSpojeni;
 }
 
 void tHttpKlient::NastavHlavicku(const QByteArray& aNazev, const QByteArray& aHodnota) {
@@ -307,14 +392,21 @@ tHttpOdpoved tHttpKlient::tData::Proved(const QString& aUrl, const QByteArray* a
     fPreneseno = -1;
     fZastaveno = false;
     fBezPameti = false;
+    fPrerusenoZrusenim = false;
+    fPosledniHlaseni = {};
 
-    CURLcode kod = curl_easy_perform(c);
+    CURLcode kod = Prenes();
     // Nothing of this call may outlive it inside the handle.
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
     if (aTelo)
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, nullptr);
     fOdpoved = nullptr;
+    long spojeni = 0;
+    if (curl_easy_getinfo(c, CURLINFO_NUM_CONNECTS, &spojeni) == CURLE_OK)
+        fPocetSpojeni += spojeni;
+    if (fPrerusenoZrusenim || (fZruseni && fZruseni->JeZruseno()))
+        throw tZruseno();
     if (fBezPameti)
         throw tChyba(QStringLiteral("Odpověď serveru se nevešla do paměti."));
     if (fZastaveno)
@@ -332,14 +424,43 @@ tHttpOdpoved tHttpKlient::tData::Proved(const QString& aUrl, const QByteArray* a
     return odpoved;
 }
 
-std::optional<QByteArray> StahniUrl(const QString& aUrl) {
+QString tHttpOdpoved::PopisChybnehoStatusu() const {
+    QString text = QStringLiteral("Server odpověděl chybou %1").arg(fStatus);
+    if (!fStatusText.isEmpty())
+        text += QStringLiteral(" %1").arg(fStatusText);
+    return text + u'.';
+}
+
+QString AdresaBezTajemstvi(const QString& aUrl) {
+    const QUrl url(aUrl);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return aUrl.section(u'?', 0, 0).section(u'#', 0, 0);
+    return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+QString TextSelhaniStahovani(const QString& aUrl, const QString& aDuvod) {
+    return QStringLiteral("Stahování z adresy %1 se nepodařilo: %2").arg(AdresaBezTajemstvi(aUrl), aDuvod);
+}
+
+QByteArray StahniTelo(const QString& aUrl) {
+    tHttpOdpoved odpoved;
     try {
         tHttpKlient klient;
-        tHttpOdpoved odpoved = klient.Get(aUrl);
-        if (!odpoved.JeUspech())
-            return std::nullopt;
-        return std::move(odpoved.fTelo);
-    } catch (const std::exception&) {
+        odpoved = klient.Get(aUrl);
+    } catch (const tChyba& e) {
+        throw tChyba(TextSelhaniStahovani(aUrl, e.Zprava()));
+    }
+    if (!odpoved.JeUspech())
+        throw tChyba(TextSelhaniStahovani(aUrl, odpoved.PopisChybnehoStatusu()));
+    return std::move(odpoved.fTelo);
+}
+
+std::optional<QByteArray> StahniUrl(const QString& aUrl) {
+    try {
+        return StahniTelo(aUrl);
+    } catch (const tChyba&) {
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
 }

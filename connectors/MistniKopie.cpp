@@ -82,6 +82,8 @@ void StazeniDoMistniKopie(const tProtokolProc& Protokol, const QString& aUrl, co
             return;
         Zapis(Protokol, TextyProtokolu::StahovaniDokonceno(telo->size()));
         UlozMistniKopii(Config().DataDir + aSoubor, *telo, aPonechatPredchozi);
+    } catch (const tZruseno&) {
+        throw; // the caller ends the job and says so
     } catch (const std::exception& e) {
         Zapis(Protokol, TextyProtokolu::Chyba(TextChyby(e)));
     }

@@ -224,6 +224,8 @@ void StahniPoStrankach(const QString& aCesta, int aVelikostStranky, int aMaxPoce
             if (c < p)
                 break; // a short page is the last one
         }
+    } catch (const tZruseno&) {
+        throw;
     } catch (const std::exception& e) {
         Zapis(Protokol, TextyProtokolu::Chyba(TextChyby(e)));
     }

@@ -66,6 +66,7 @@ struct tTestHttpServer::tData {
         for (const auto& [nazev, hodnota] : aReq.headers)
             p.fHlavicky.append({Bajty(nazev), Bajty(hodnota)});
         p.fTelo = Bajty(aReq.body);
+        p.fPortKlienta = aReq.remote_port;
 
         tObsluha obsluha;
         {
@@ -118,6 +119,8 @@ tTestHttpServer::tTestHttpServer() : d(std::make_unique<tData>()) {
     d->fServer.Delete(".*", obsluha);
     d->fServer.Options(".*", obsluha);
     d->fServer.set_keep_alive_timeout(1);
+    // As real servers do (the library's own default closes a connection after 5 requests).
+    d->fServer.set_keep_alive_max_count(1000);
     d->fPort = d->fServer.bind_to_any_port("127.0.0.1");
     if (d->fPort <= 0)
         throw std::runtime_error("test HTTP server: no free port on 127.0.0.1");

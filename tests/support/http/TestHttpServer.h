@@ -19,6 +19,7 @@ struct tTestHttpPozadavek {
     QByteArray fDotaz; // after '?', as sent
     tTestHlavicky fHlavicky;
     QByteArray fTelo;
+    int fPortKlienta = 0; // the client's end of the connection: one value per TCP connection
 
     // First header of that name (case-insensitive), empty when absent.
     QByteArray Hlavicka(const QByteArray& aNazev) const;
