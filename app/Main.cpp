@@ -6,6 +6,7 @@
 #include "app/SingleInstance.h"
 #include "config/ConfigUtil.h"
 #include "config/Tajemstvi.h"
+#include "connectors/DemoEshopUtil.h"
 #include "core/Chyba.h"
 #include "core/Protokol.h"
 #include "passport/VyberProduktu.h"
@@ -90,12 +91,15 @@ TMainForm::TMainForm(tConfig& aConfig, const tRegistrovaneEshopy& aRegistr, QWid
     resize(1134, 553);
     fZnacka = new tZnackaAplikace(this, JmenoZnackyAplikace());
 
+    if (!fConfig.MaNastaveni())
+        UvitejNovehoUzivatele();
     // Notices of the credential store (also those from reading the settings before the window).
     Tajemstvi::NastavHlaseni(Protokol());
 
-    // Creation step. The data folder is made here once, so a fresh copy of the program can
-    // download into it.
-    QDir().mkpath(fConfig.DataDir);
+    // Creation step. The data folder is made here once, so a copy of the program can download
+    // into it; on a first start only once the settings are confirmed (nothing is written before).
+    if (fConfig.MaNastaveni())
+        QDir().mkpath(fConfig.DataDir);
     NactiLokalizaciReportu(QStringLiteral("CZ"));
     Proved([this] { NactiKategorieBezPasu(); });
     Proved([this] { NactiVlastnostiProduktu(); });
@@ -329,7 +333,8 @@ void TMainForm::VytvorRozlozeni() {
     polPruhL->addWidget(Tlacitko(aOdeslaniPasuEmailem, 161, 25));
     polPruhL->addStretch(1);
     polPruhL->addWidget(Tlacitko(aKategorieBezPasu, 145, 25));
-    polPruhL->addWidget(Tlacitko(aNastaveni, 25, 25, true));
+    btNastaveni = Tlacitko(aNastaveni, 25, 25, true);
+    polPruhL->addWidget(btNastaveni);
     polL->addWidget(polPruh);
 
     Splitter2->addWidget(objednavky);
@@ -442,6 +447,35 @@ bool TMainForm::eventFilter(QObject* aObjekt, QEvent* aUdalost) {
 void TMainForm::eWebClick() {
     tPresypaciHodiny hodiny;
     QDesktopServices::openUrl(QUrl(QStringLiteral("https://") + eWeb->text()));
+}
+
+void TMainForm::UvitejNovehoUzivatele() {
+    ZapisDoProtokolu(QStringLiteral("Vítejte v programu %1!").arg(kNazevProduktu));
+    ZapisDoProtokolu(QStringLiteral("Začněte nastavením e-shopu: tlačítko Nastavení vpravo dole (Ctrl+E), "
+                                    "stránka „E-shop“. Vyberte druh e-shopu, vyplňte jeho údaje a tlačítkem "
+                                    "„Vyzkoušet spojení“ si je ověřte."));
+    if (tRegistrovanyEshopClass demo = fRegistr.Najdi(tDemoEshopEshop::kId))
+        ZapisDoProtokolu(QStringLiteral("Program si můžete vyzkoušet i bez e-shopu: v nastavení zvolte „%1“, "
+                                        "potvrďte a stáhněte produkty (F5) a objednávky (F3).")
+                             .arg(demo->NazevEshopu()));
+    ZvyrazniNastaveni(true);
+}
+
+void TMainForm::ZvyrazniNastaveni(bool aZvyraznit) {
+    btNastaveni->setProperty("zvyrazneno", aZvyraznit);
+    if (aZvyraznit) {
+        btNastaveni->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        btNastaveni->setStyleSheet(QStringLiteral(
+            "QToolButton { background-color: #ffd54a; border: 1px solid #c08a00; border-radius: 3px; "
+            "padding: 0 6px; font-weight: bold; } QToolButton:hover { background-color: #ffe07a; }"));
+        btNastaveni->setToolTip(QStringLiteral("Začněte zde: nastavení e-shopu a údajů o firmě (Ctrl+E)"));
+        btNastaveni->setFixedWidth(btNastaveni->sizeHint().width());
+    } else {
+        btNastaveni->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        btNastaveni->setStyleSheet(QString());
+        btNastaveni->setToolTip(aNastaveni->toolTip());
+        btNastaveni->setFixedWidth(25);
+    }
 }
 
 void TMainForm::ZapisDoProtokolu(const QString& aText) {
@@ -582,7 +616,9 @@ void TMainForm::closeEvent(QCloseEvent* aUdalost) {
     // Destruction step: the properties are saved before the shop goes away.
     if (!fUlozeno) {
         fUlozeno = true;
-        Proved([this] { UlozVlastnostiProduktu(); });
+        // An empty store without a file has nothing to keep (a first start writes nothing).
+        if (fProduktyVlastnosti.Pocet() > 0 || QFile::exists(SouborVlastnostiProduktu(fConfig)))
+            Proved([this] { UlozVlastnostiProduktu(); });
         UvolniEshop();
     }
     QWidget::closeEvent(aUdalost);

@@ -118,6 +118,7 @@ public:
     QLabel* eWeb;
     QSplitter *Splitter1, *Splitter2;
     QToolButton* btObjednavkyAktualizovat;
+    QToolButton* btNastaveni;
 
     // Shop objects and their views.
     std::unique_ptr<tEshopObjekt> fProdukty;
@@ -155,6 +156,10 @@ private:
     void VytvorDavkovyExport();
     bool MysNadProdukty(QObject* aObjekt, QEvent* aUdalost);
     void UlozSirkySloupcuProduktu();
+    // First start: the welcome lines of the protocol, and the settings button that stands out
+    // until the settings are first confirmed.
+    void UvitejNovehoUzivatele();
+    void ZvyrazniNastaveni(bool aZvyraznit);
 
     tConfig& fConfig;
     const tRegistrovaneEshopy& fRegistr;

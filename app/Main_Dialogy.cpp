@@ -7,6 +7,9 @@
 #include "app/ProduktVlastnosti.h"
 #include "config/ConfigUtil.h"
 
+#include <QDir>
+#include <QToolButton>
+
 namespace {
 
 // Orders-grid columns that only some shops fill, with their widths at design (96 dpi).
@@ -59,6 +62,10 @@ void TMainForm::aNastaveniExecute() {
         throw;
     }
     fConfig.NactiIniSoubor();
+    if (btNastaveni->property("zvyrazneno").toBool()) {
+        ZvyrazniNastaveni(false);
+        QDir().mkpath(fConfig.DataDir); // not made on the first start
+    }
     fConfig.SirkySloupcu.clear();
     fConfig.NactiSirkySloupcuZIni();
     try {

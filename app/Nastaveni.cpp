@@ -335,6 +335,36 @@ void TNastaveniForm::FormCreate() {
     });
     for (const auto& [nazev, id] : polozky)
         eTypEshopu->addItem(nazev, id);
+    connect(eTypEshopu, &QComboBox::currentIndexChanged, this, [this] { NastavPovolenaPole(); });
+}
+
+std::vector<std::pair<QWidget*, tUdajEshopu>> TNastaveniForm::PoleEshopu() const {
+    return {{eApiServer, udApiServer},
+            {eApiKey, udApiKey},
+            {eUsername, udUsername},
+            {ePassword, udPassword},
+            {eProduktyUrl, udProduktyUrl},
+            {eObjednavkyUrl, udObjednavkyUrl},
+            {ePocetObjednavek, udPocetObjednavek},
+            {eStahovatPocetDni, udStahovatPocetDni},
+            {ePriAktualizaciObjednavekMazatCache, udMazatCacheObjednavek},
+            {eParametrLatinskyNazev, udParametrLatinskyNazev},
+            {eUpravitKodyZboziDleHeureky, udUpravitKodyZbozi}};
+}
+
+void TNastaveniForm::NastavPovolenaPole() {
+    tUdajeEshopu pouzivane = kVsechnyUdajeEshopu;
+    if (eTypEshopu->currentIndex() >= 0)
+        if (tRegistrovanyEshopClass eshop = fRegistr.Najdi(eTypEshopu->currentData().toInt()))
+            pouzivane = eshop->PouzivaneUdaje();
+    const QList<QLabel*> popisky = findChildren<QLabel*>();
+    for (auto [pole, udaj] : PoleEshopu()) {
+        const bool povolit = (pouzivane & udaj) != 0;
+        pole->setEnabled(povolit);
+        for (QLabel* popisek : popisky)
+            if (popisek->buddy() == pole)
+                popisek->setEnabled(povolit);
+    }
 }
 
 std::vector<std::pair<QLineEdit*, QString tConfig::*>> TNastaveniForm::TextovaPole() const {
@@ -371,6 +401,7 @@ std::vector<std::pair<QCheckBox*, bool tConfig::*>> TNastaveniForm::Prepinace() 
 
 void TNastaveniForm::NactiZKonfigurace() {
     eTypEshopu->setCurrentIndex(eTypEshopu->findData(fConfig.TypEshopu));
+    NastavPovolenaPole(); // also when the index stayed as it was
     for (auto [edit, pole] : TextovaPole())
         edit->setText(fConfig.*pole);
     for (auto [edit, pole] : CiselnaPole())

@@ -3,6 +3,7 @@
 #include "app/ZakladniDialog.h"
 
 #include "config/ConfigUtil.h"
+#include "shop/UNI.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,9 @@ public:
     // Takes every control's value into the settings object; the file is not written here.
     void UlozDoKonfigurace();
     void aVybratSlozkuExecute();
+    // Enables the shop settings the selected shop type reads and greys out the others (their
+    // values stay and are saved as they are). Without a known selection all stay enabled.
+    void NastavPovolenaPole();
 
     // The system's folder chooser unless a test puts its own here.
     tVyberSlozky fVyberSlozky;
@@ -63,6 +67,7 @@ private:
     std::vector<std::pair<QLineEdit*, QString tConfig::*>> TextovaPole() const;
     std::vector<std::pair<QLineEdit*, std::int32_t tConfig::*>> CiselnaPole() const;
     std::vector<std::pair<QCheckBox*, bool tConfig::*>> Prepinace() const;
+    std::vector<std::pair<QWidget*, tUdajEshopu>> PoleEshopu() const;
 
     tConfig& fConfig;
     const tRegistrovaneEshopy& fRegistr;

@@ -52,6 +52,7 @@ void tConfig::Init() {
 
 void tConfig::NactiIniSoubor() {
     tIni ini(CestaIni());
+    fMaNastaveni = ini.MaSekci(kMain);
     TypEshopu = ini.Cislo(kMain, "TypEshopu", 0, INT32_MIN, INT32_MAX);
     BarevneLogoEu = ini.Logicka(kMain, "BarevneLogoEu", true);
     JenRody = ini.Logicka(kMain, "JenRody", true);

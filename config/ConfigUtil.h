@@ -25,6 +25,9 @@ public:
                                       bool& aDosloKeZmene);
 
     QString CestaIni() const { return AppDir + QStringLiteral("Config.ini"); }
+    // Whether the last NactiIniSoubor found the general settings in Config.ini (false on a first
+    // start: no file, or one holding only column widths).
+    bool MaNastaveni() const { return fMaNastaveni; }
 
     // The process-wide settings object (owned by whoever created it: main() or a test).
     static tConfig& Globalni();
@@ -63,6 +66,7 @@ public:
 
 private:
     QString fZadanyAppDir;
+    bool fMaNastaveni = false;
 };
 
 // Shorthand for the process-wide settings.

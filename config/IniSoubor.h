@@ -31,6 +31,8 @@ public:
             fIni.LoadData(text.data(), text.size());
     }
 
+    bool MaSekci(const char* aSekce) const { return fIni.GetSection(aSekce) != nullptr; }
+
     std::optional<QString> Text(const char* aSekce, const char* aKlic) const {
         const char* v = fIni.GetValue(aSekce, aKlic, nullptr);
         if (!v)

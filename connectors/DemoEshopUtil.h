@@ -70,6 +70,8 @@ public:
     bool PouzivatCislaFaktur() const override { return true; }
     bool PouzivatCislaObjednavek() const override { return true; }
     bool PouzivatStatus() const override { return false; }
+    // Works without a network and reads no shop setting.
+    tUdajeEshopu PouzivaneUdaje() const override { return 0; }
 };
 
 // The tables the order inventor draws from.

@@ -25,6 +25,7 @@ public:
     bool PouzivatCislaFaktur() const override { return false; }
     bool PouzivatCislaObjednavek() const override { return false; }
     bool PouzivatStatus() const override { return false; }
+    tUdajeEshopu PouzivaneUdaje() const override { return udProduktyUrl | udObjednavkyUrl; }
 };
 
 // The one descriptor of the shop type.

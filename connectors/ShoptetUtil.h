@@ -161,6 +161,10 @@ public:
     bool PouzivatCislaFaktur() const override { return false; }
     bool PouzivatCislaObjednavek() const override { return true; }
     bool PouzivatStatus() const override { return true; }
+    tUdajeEshopu PouzivaneUdaje() const override {
+        return udProduktyUrl | udObjednavkyUrl | udStahovatPocetDni | udParametrLatinskyNazev |
+               udUpravitKodyZbozi;
+    }
 };
 
 tRegistrovanyEshopClass ShoptetEshop();

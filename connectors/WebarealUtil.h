@@ -166,4 +166,7 @@ public:
     bool PouzivatCislaFaktur() const override { return true; }
     bool PouzivatCislaObjednavek() const override { return false; }
     bool PouzivatStatus() const override { return false; }
+    tUdajeEshopu PouzivaneUdaje() const override {
+        return udApiServer | udApiKey | udUsername | udPassword | udPocetObjednavek | udMazatCacheObjednavek;
+    }
 };

@@ -126,6 +126,23 @@ template <class I> I* DejIface(tEshopObjekt* aObjekt) {
     return dynamic_cast<I*>(aObjekt);
 }
 
+// The shop settings a shop type reads (the settings dialog greys out the others).
+enum tUdajEshopu : unsigned {
+    udApiServer = 1u << 0,
+    udApiKey = 1u << 1,
+    udUsername = 1u << 2,
+    udPassword = 1u << 3,
+    udProduktyUrl = 1u << 4,
+    udObjednavkyUrl = 1u << 5,
+    udPocetObjednavek = 1u << 6,
+    udStahovatPocetDni = 1u << 7,
+    udMazatCacheObjednavek = 1u << 8,
+    udParametrLatinskyNazev = 1u << 9,
+    udUpravitKodyZbozi = 1u << 10,
+};
+using tUdajeEshopu = unsigned;
+constexpr tUdajeEshopu kVsechnyUdajeEshopu = (1u << 11) - 1;
+
 // Shop-type descriptor: stateless, one static instance per platform.
 class tRegistrovanyEshop {
 public:
@@ -136,6 +153,8 @@ public:
     virtual bool PouzivatCislaFaktur() const = 0;
     virtual bool PouzivatCislaObjednavek() const = 0;
     virtual bool PouzivatStatus() const = 0;
+    // Which shop settings the type reads; a type that does not say counts as reading all.
+    virtual tUdajeEshopu PouzivaneUdaje() const { return kVsechnyUdajeEshopu; }
 };
 using tRegistrovanyEshopClass = const tRegistrovanyEshop*;
 

@@ -95,6 +95,7 @@ TEST(HlavniOkno, FilterClearButtonShowsOnlyWithText) {
 TEST(HlavniOkno, ProtocolLinesCarryTheLocalTime) {
     tOkno t;
     TMainForm& w = t.Ukaz();
+    w.eProtokol->clear(); // without the welcome of a first start
     Hodiny::NastavZdroj([] { return QDateTime(QDate(2026, 12, 13), QTime(9, 5, 3, 7)); });
     w.ZapisDoProtokolu("Stahování produktů");
     w.ZapisDoProtokolu("");

@@ -1,0 +1,177 @@
+// Setting up a shop: the fields of the chosen shop type and the first start that leads there.
+#include "OknoTestUtil.h"
+#include "app/Main.h"
+#include "app/Nastaveni.h"
+#include "config/ConfigUtil.h"
+#include "connectors/Registrace.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool OtevriNastaveni(TMainForm& w, const std::function<void(TNastaveniForm&)>& aAkce) {
+    return PriOtevreni<TNastaveniForm>([&] { w.aNastaveni->trigger(); }, aAkce);
+}
+
+void VyberTyp(TNastaveniForm& d, int aId) {
+    const int i = d.eTypEshopu->findData(aId);
+    ASSERT_GE(i, 0) << aId;
+    d.eTypEshopu->setCurrentIndex(i);
+}
+
+// The shop settings by object name, in the order of the table below.
+const QStringList kPole = {"eApiServer",
+                           "eApiKey",
+                           "eUsername",
+                           "ePassword",
+                           "eProduktyUrl",
+                           "eObjednavkyUrl",
+                           "ePocetObjednavek",
+                           "eStahovatPocetDni",
+                           "ePriAktualizaciObjednavekMazatCache",
+                           "eParametrLatinskyNazev",
+                           "eUpravitKodyZboziDleHeureky"};
+
+QString Povolena(TNastaveniForm& d) {
+    QString s;
+    for (const QString& jmeno : kPole) {
+        auto* pole = d.findChild<QWidget*>(jmeno);
+        if (!pole)
+            return QStringLiteral("chybí ") + jmeno;
+        s += pole->isEnabled() ? u'1' : u'0';
+        // A field's caption greys out with it.
+        for (QLabel* l : d.findChildren<QLabel*>())
+            if (l->buddy() == pole && l->isEnabled() != pole->isEnabled())
+                return QStringLiteral("popisek ") + jmeno;
+    }
+    return s;
+}
+
+TEST(NastaveniEshopu, EnablesOnlyTheFieldsTheShopTypeUses) {
+    tTestoveOkno t("[Main]\nTypEshopu=999\n");
+    RegistrujEshopy(t.registr);
+    TMainForm& w = t.Ukaz();
+    // Server, key, user, password, products, orders, count, days, cache, parameter, codes.
+    const std::pair<int, const char*> tabulka[] = {
+        {0, "00001100000"},   // eshop-rychle.cz: the two addresses
+        {1, "11110010100"},   // webareal.cz: the API account, the number of orders, the cache
+        {2, "00001101011"},   // Shoptet: the addresses, the days back, the parameter, the codes
+        {999, "00000000000"}, // demo: nothing
+    };
+    ASSERT_TRUE(OtevriNastaveni(w, [&](TNastaveniForm& d) {
+        EXPECT_EQ(Povolena(d), "00000000000") << "opens on the configured demo shop";
+        for (auto [id, ocekavane] : tabulka) {
+            VyberTyp(d, id);
+            EXPECT_EQ(Povolena(d), QLatin1String(ocekavane)) << id;
+        }
+        // Greyed-out values are kept and saved as they are.
+        VyberTyp(d, 1);
+        d.eApiServer->setText("https://api.example.cz");
+        d.ePassword->setText("heslo");
+        VyberTyp(d, 2);
+        d.eProduktyUrl->setText("https://shop.example.cz/feed.xml");
+        VyberTyp(d, 0);
+        EXPECT_EQ(d.eApiServer->text(), "https://api.example.cz");
+        d.btOk->click();
+    }));
+    EXPECT_EQ(t.config.TypEshopu, 0);
+    EXPECT_EQ(t.config.ApiServer, "https://api.example.cz");
+    EXPECT_EQ(t.config.Password, "heslo");
+    EXPECT_EQ(t.config.ProduktyUrl, "https://shop.example.cz/feed.xml");
+    // Reopened on the saved type, with its fields.
+    ASSERT_TRUE(OtevriNastaveni(w, [&](TNastaveniForm& d) {
+        EXPECT_EQ(Povolena(d), "00001100000");
+        d.btStorno->click();
+    }));
+}
+
+TEST(NastaveniEshopu, AnUnknownShopTypeLeavesEveryFieldOpen) {
+    tTestoveOkno t("[Main]\nTypEshopu=77\n");
+    RegistrujEshopy(t.registr);
+    tStubEshop stub("Bez popisu údajů", NaplnUkazkoveProdukty, NaplnUkazkoveObjednavky);
+    t.registr.Registruj(5, &stub);
+    TMainForm& w = t.Ukaz();
+    ASSERT_TRUE(OtevriNastaveni(w, [&](TNastaveniForm& d) {
+        EXPECT_EQ(d.eTypEshopu->currentIndex(), -1);
+        EXPECT_EQ(Povolena(d), "11111111111");
+        VyberTyp(d, 999);
+        EXPECT_EQ(Povolena(d), "00000000000");
+        VyberTyp(d, 5); // a type that does not say which settings it reads
+        EXPECT_EQ(Povolena(d), "11111111111");
+        d.btStorno->click();
+    }));
+}
+
+QStringList RadkyProtokolu(const TMainForm& w) {
+    QStringList radky = w.eProtokol->toPlainText().split(u'\n');
+    for (QString& r : radky)
+        r = r.mid(14); // without the time
+    return radky;
+}
+
+TEST(PrvniSpusteni, WelcomesWritesNothingAndLeadsToTheSettings) {
+    tTestoveOkno t;
+    RegistrujEshopy(t.registr);
+    TMainForm& w = t.Ukaz();
+    const QStringList radky = RadkyProtokolu(w);
+    ASSERT_GE(radky.size(), 3);
+    EXPECT_EQ(radky[0], "Vítejte v programu Fytolist!");
+    EXPECT_TRUE(radky[1].startsWith("Začněte nastavením e-shopu: tlačítko Nastavení"))
+        << radky[1].toStdString();
+    EXPECT_TRUE(radky[2].contains("„DEMO - ukázkový e-shop“")) << radky[2].toStdString();
+    EXPECT_EQ(t.config.TypEshopu, 0); // the defaults of a missing Config.ini
+    EXPECT_EQ(t.config.PocetObjednavek, 100);
+    EXPECT_EQ(w.windowTitle(), "Fytolist 26.10. (eshop-rychle.cz)");
+
+    EXPECT_TRUE(w.btNastaveni->property("zvyrazneno").toBool());
+    EXPECT_EQ(w.btNastaveni->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_GT(w.btNastaveni->width(), 25);
+
+    // Cancelling keeps it so; nothing is written.
+    ASSERT_TRUE(OtevriNastaveni(w, [](TNastaveniForm& d) { d.btStorno->click(); }));
+    EXPECT_TRUE(w.btNastaveni->property("zvyrazneno").toBool());
+    EXPECT_FALSE(t.dir.Existuje("Config.ini"));
+    EXPECT_FALSE(t.dir.Existuje("Data"));
+
+    ASSERT_TRUE(OtevriNastaveni(w, [](TNastaveniForm& d) {
+        VyberTyp(d, 999);
+        d.btOk->click();
+    }));
+    EXPECT_FALSE(w.btNastaveni->property("zvyrazneno").toBool());
+    EXPECT_EQ(w.btNastaveni->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(w.btNastaveni->width(), 25);
+    EXPECT_TRUE(t.dir.Existuje("Config.ini"));
+    EXPECT_TRUE(t.dir.Existuje("Data")) << "the demo shop can download now";
+    EXPECT_TRUE(t.config.MaNastaveni());
+}
+
+TEST(PrvniSpusteni, ClosingUntouchedLeavesTheFolderEmpty) {
+    tTestoveOkno t;
+    RegistrujEshopy(t.registr);
+    TMainForm& w = t.Ukaz();
+    w.close();
+    t.okno.reset();
+    EXPECT_FALSE(t.dir.Existuje("Config.ini"));
+    EXPECT_FALSE(t.dir.Existuje("Data"));
+}
+
+TEST(PrvniSpusteni, OnlyColumnWidthsAreNoSettings) {
+    // Column widths saved before the settings were ever confirmed: still a first start.
+    for (auto [ini, prvni] :
+         {std::pair{"[cfg_0]\nPocet=1\nSirka_0=50\n", true}, std::pair{"[Main]\nTypEshopu=0\n", false}}) {
+        tTestoveOkno t(ini);
+        RegistrujEshopy(t.registr);
+        TMainForm& w = t.Ukaz();
+        EXPECT_EQ(RadkyProtokolu(w).first() == "Vítejte v programu Fytolist!", prvni) << ini;
+        EXPECT_EQ(w.btNastaveni->property("zvyrazneno").toBool(), prvni) << ini;
+    }
+}
+
+} // namespace
