@@ -451,12 +451,12 @@ void TMainForm::eWebClick() {
 
 void TMainForm::UvitejNovehoUzivatele() {
     ZapisDoProtokolu(QStringLiteral("Vítejte v programu %1!").arg(kNazevProduktu));
-    ZapisDoProtokolu(QStringLiteral("Začněte nastavením e-shopu: tlačítko Nastavení vpravo dole (Ctrl+E), "
-                                    "stránka „E-shop“. Vyberte druh e-shopu, vyplňte jeho údaje a tlačítkem "
-                                    "„Vyzkoušet spojení“ si je ověřte."));
+    ZapisDoProtokolu(
+        QStringLiteral("Začněte nastavením e-shopu: tlačítko „Nastavení“ (Ctrl+E), stránka "
+                       "„E-shop“. Vyberte druh e-shopu, vyplňte jeho údaje a vyzkoušejte spojení."));
     if (tRegistrovanyEshopClass demo = fRegistr.Najdi(tDemoEshopEshop::kId))
-        ZapisDoProtokolu(QStringLiteral("Program si můžete vyzkoušet i bez e-shopu: v nastavení zvolte „%1“, "
-                                        "potvrďte a stáhněte produkty (F5) a objednávky (F3).")
+        ZapisDoProtokolu(QStringLiteral("Bez e-shopu si program vyzkoušíte s ukázkovým e-shopem: v nastavení "
+                                        "zvolte „%1“ a potvrďte.")
                              .arg(demo->NazevEshopu()));
     ZvyrazniNastaveni(true);
 }
@@ -609,6 +609,9 @@ void TMainForm::showEvent(QShowEvent* aUdalost) {
         ZobrazPolozkyObjednavky();
         AktualizujAkce();
     });
+    // The welcome of a first start stays in view rather than the loading lines after it.
+    if (!fConfig.MaNastaveni())
+        eProtokol->verticalScrollBar()->setValue(0);
     grObjednavky->setFocus();
 }
 

@@ -123,7 +123,7 @@ TEST(PrvniSpusteni, WelcomesWritesNothingAndLeadsToTheSettings) {
     const QStringList radky = RadkyProtokolu(w);
     ASSERT_GE(radky.size(), 3);
     EXPECT_EQ(radky[0], "Vítejte v programu Fytolist!");
-    EXPECT_TRUE(radky[1].startsWith("Začněte nastavením e-shopu: tlačítko Nastavení"))
+    EXPECT_TRUE(radky[1].startsWith("Začněte nastavením e-shopu: tlačítko „Nastavení“"))
         << radky[1].toStdString();
     EXPECT_TRUE(radky[2].contains("„DEMO - ukázkový e-shop“")) << radky[2].toStdString();
     EXPECT_EQ(t.config.TypEshopu, 0); // the defaults of a missing Config.ini
