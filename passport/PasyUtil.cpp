@@ -32,9 +32,19 @@ void FiltrujPodlePasu(tProduktyVybrane& aSeznam, IProdukty& aProdukty, const tPr
     aSeznam = std::move(zbyle);
 }
 
+bool JeZnakKrizence(QStringView aSlovo) {
+    return aSlovo == u"\u00D7" || aSlovo == u"x" || aSlovo == u"+";
+}
+
 QString DejRod(const QString& aNazev) {
     QString nazev = OrizniText(aNazev);
     qsizetype mezera = nazev.indexOf(u' ');
+    if (mezera >= 0 && JeZnakKrizence(QStringView(nazev).left(mezera))) {
+        qsizetype rod = mezera;
+        while (rod < nazev.size() && nazev[rod] == u' ')
+            ++rod;
+        mezera = nazev.indexOf(u' ', rod);
+    }
     if (mezera >= 0)
         nazev.truncate(mezera);
     return nazev;
@@ -76,6 +86,33 @@ void tPasyPolozky::SeradPolozkyAOdstranDuplicity() {
     fPolozky.erase(konec, fPolozky.end());
 }
 
+std::optional<tPasyPolozka> PasRadkuObjednavky(const IRadekObjednavky& aRadek, const IProdukt* aProdukt,
+                                               const tProduktyVlastnosti& aVlastnosti,
+                                               const tKategorie& aKategorie,
+                                               const tNastaveniPasu& aNastaveni) {
+    if (!aProdukt)
+        return std::nullopt; // not in the catalogue: no passport (the items grid and the check mark it)
+    const tProduktVlastnosti* vlastnosti = aVlastnosti.DejVlastnosti(aRadek.DejIdProduktu());
+    tVyhodnoceniPasu v = VyhodnotPas(vlastnosti, aProdukt, aKategorie);
+    if (v.fBezPasu)
+        return std::nullopt;
+
+    tPasyPolozka p;
+    p.SkodliveOrganismy = std::move(v.fSkodliveOrganismy);
+    p.Nazev = aRadek.DejNazevProPas(aProdukt);
+    if (aNastaveni.fJenRody)
+        p.Nazev = DejRod(p.Nazev);
+    if (vlastnosti) {
+        p.ZemePuvodu = vlastnosti->ZemePuvodu();
+        p.KodVysledovatelnosti = vlastnosti->KodVysledovatelnosti();
+    }
+    if (p.ZemePuvodu.isEmpty())
+        p.ZemePuvodu = aNastaveni.fStdZemePuvodu;
+    if (p.KodVysledovatelnosti.isEmpty())
+        p.KodVysledovatelnosti = aNastaveni.fStdKodVysledovatelnosti;
+    return p;
+}
+
 void tPasyPolozky::SestavPasy(const IObjednavka& aObjednavka, IProdukty& aProdukty,
                               const tProduktyVlastnosti& aVlastnosti, const tKategorie& aKategorie,
                               const tNastaveniPasu& aNastaveni) {
@@ -85,29 +122,9 @@ void tPasyPolozky::SestavPasy(const IObjednavka& aObjednavka, IProdukty& aProduk
         const IRadekObjednavky* radek = aObjednavka.DejRadek(i);
         if (!radek)
             continue;
-        const QString idProduktu = radek->DejIdProduktu();
-        const IProdukt* produkt = aProdukty.DejProduktIface(idProduktu, radek->DejNazev1());
-        if (!produkt)
-            continue; // not in the catalogue: no passport (the items grid marks it)
-        const tProduktVlastnosti* vlastnosti = aVlastnosti.DejVlastnosti(idProduktu);
-        tVyhodnoceniPasu v = VyhodnotPas(vlastnosti, produkt, aKategorie);
-        if (v.fBezPasu)
-            continue;
-
-        tPasyPolozka p;
-        p.SkodliveOrganismy = std::move(v.fSkodliveOrganismy);
-        p.Nazev = radek->DejNazevProPas(produkt);
-        if (aNastaveni.fJenRody)
-            p.Nazev = DejRod(p.Nazev);
-        if (vlastnosti) {
-            p.ZemePuvodu = vlastnosti->ZemePuvodu();
-            p.KodVysledovatelnosti = vlastnosti->KodVysledovatelnosti();
-        }
-        if (p.ZemePuvodu.isEmpty())
-            p.ZemePuvodu = aNastaveni.fStdZemePuvodu;
-        if (p.KodVysledovatelnosti.isEmpty())
-            p.KodVysledovatelnosti = aNastaveni.fStdKodVysledovatelnosti;
-        fPolozky.push_back(std::move(p));
+        const IProdukt* produkt = aProdukty.DejProduktIface(radek->DejIdProduktu(), radek->DejNazev1());
+        if (auto p = PasRadkuObjednavky(*radek, produkt, aVlastnosti, aKategorie, aNastaveni))
+            fPolozky.push_back(std::move(*p));
     }
     SeradPolozkyAOdstranDuplicity();
 }

@@ -8,11 +8,13 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class IObjednavka;
 class IProdukt;
 class IProdukty;
+class IRadekObjednavky;
 class tConfig;
 class tProduktyVybrane;
 
@@ -59,8 +61,12 @@ void VyhodnotPas(const tProduktVlastnosti* aVlastnosti, const IProdukt* aProdukt
 void FiltrujPodlePasu(tProduktyVybrane& aSeznam, IProdukty& aProdukty, const tProduktyVlastnosti& aVlastnosti,
                       const tKategorie& aKategorie, bool aSPasem);
 
-// The genus: the trimmed name up to its first space.
+// The genus: the trimmed name up to its first space. A hybrid sign standing as a word of its own
+// before the genus ("× Cupressocyparis leylandii") stays with it: "×" alone names no plant.
 QString DejRod(const QString& aNazev);
+// The sign of a hybrid or graft chimaera written as a word before a name: "×", or "x" and "+"
+// where the shop has no "×".
+bool JeZnakKrizence(QStringView aSlovo);
 
 // Code unit by code unit with only a-z folded to A-Z: the difference of the first differing
 // (folded) units, else the difference of the lengths. No locale.
@@ -86,6 +92,13 @@ struct tNastaveniPasu {
 
     static tNastaveniPasu Z(const tConfig& aConfig);
 };
+
+// The passport row an order line gives with its catalogue product (none: no product, no row),
+// or none when the product needs no passport; SestavPasy collects these rows.
+std::optional<tPasyPolozka> PasRadkuObjednavky(const IRadekObjednavky& aRadek, const IProdukt* aProdukt,
+                                               const tProduktyVlastnosti& aVlastnosti,
+                                               const tKategorie& aKategorie,
+                                               const tNastaveniPasu& aNastaveni);
 
 // The passport rows of one order and the cursor the report feed moves over them.
 class tPasyPolozky {

@@ -77,7 +77,7 @@ TEST(VyhodnotPas, TruthTable) {
     }
 }
 
-TEST(DejRod, GenusIsTheTrimmedNameUpToItsFirstSpace) {
+TEST(DejRod, GenusIsTheTrimmedNameUpToItsFirstSpaceWithAHybridSignKept) {
     struct {
         QString nazev;
         QString rod;
@@ -88,6 +88,12 @@ TEST(DejRod, GenusIsTheTrimmedNameUpToItsFirstSpace) {
         {"Malus domestica 'Idared'", "Malus"},
         {"Acer\tpalmatum x", "Acer\tpalmatum"}, // only U+0020 separates
         {"", ""},
+        // A hybrid sign before the genus stays with it.
+        {"× Cupressocyparis leylandii", "× Cupressocyparis"},
+        {"x  Cupressocyparis leylandii 'Gold Rider'", "x  Cupressocyparis"},
+        {"+ Laburnocytisus adamii", "+ Laburnocytisus"},
+        {"×", "×"},
+        {"Salix × sepulcralis", "Salix"},
     };
     for (const auto& p : pripady)
         EXPECT_EQ(DejRod(p.nazev), p.rod) << p.nazev.toStdString();
