@@ -45,6 +45,12 @@ tVysledekDavkyPasu ExportujPasyObjednavek(const QList<std::int32_t>& aObjednavky
             v.fSoubory.append(
                 ExportujPasyDoArchivu(report.Report(), *objednavka, aPodklady.fConfig, aProtokol));
             ++v.fSouboru;
+            const tKontrolaPasu& kontrola = report.Kontrola();
+            ZapisNalezyKontroly(id, kontrola, aProtokol);
+            if (kontrola.MaChyby())
+                ++v.fSChybouKontroly;
+            else if (!kontrola.JeCista())
+                ++v.fSUpozornenimKontroly;
         } catch (const std::exception& e) {
             ++v.fChyb;
             Zapis(aProtokol, QStringLiteral("CHYBA! Objednávka %1: %2").arg(id).arg(TextChyby(e)));
@@ -56,11 +62,14 @@ tVysledekDavkyPasu ExportujPasyObjednavek(const QList<std::int32_t>& aObjednavky
 }
 
 QString ShrnutiDavkyPasu(const tVysledekDavkyPasu& aVysledek) {
-    const QString pocty = QStringLiteral("souborů: %1, objednávek bez pasů: %2, smazaných: %3, chyb: %4")
+    const QString pocty = QStringLiteral("souborů: %1, z nich s chybou v pasech %5 a jen s upozorněním %6, "
+                                         "objednávek bez pasů: %2, smazaných: %3, chyb: %4")
                               .arg(aVysledek.fSouboru)
                               .arg(aVysledek.fBezPasu)
                               .arg(aVysledek.fSmazanych)
-                              .arg(aVysledek.fChyb);
+                              .arg(aVysledek.fChyb)
+                              .arg(aVysledek.fSChybouKontroly)
+                              .arg(aVysledek.fSUpozornenimKontroly);
     if (aVysledek.fPreruseno)
         return QStringLiteral("Export pasů do PDF přerušen po %1 z %2 objednávek (%3).")
             .arg(aVysledek.fZpracovano)

@@ -25,6 +25,9 @@ struct tVysledekDavkyPasu {
     int fBezPasu = 0;
     int fSmazanych = 0;
     int fChyb = 0;
+    // Files whose passport check found an error; files with warnings and no error.
+    int fSChybouKontroly = 0;
+    int fSUpozornenimKontroly = 0;
     bool fPreruseno = false;
     QStringList fSoubory; // the files written, in order
 
@@ -38,11 +41,12 @@ using tPrubehDavkyPasu = std::function<bool(int aHotovo, int aCelkem, int aObjed
 // Exports the orders in the given order, each as the single export does (one protocol line a file,
 // an existing file replaced). An order the list does not know, or one whose file cannot be written,
 // is logged as "CHYBA! ..." and counted; the run goes on with the next one. Skipped orders get a
-// line of their own. Ends with nothing written to the protocol; ShrnutiDavkyPasu is the last line.
+// line of their own; the findings of the passport check of a filed order follow its file's line. Ends with
+// nothing written to the protocol; ShrnutiDavkyPasu is the last line.
 tVysledekDavkyPasu ExportujPasyObjednavek(const QList<std::int32_t>& aObjednavky, IObjednavky& aSeznam,
                                           const tPodkladyPasu& aPodklady, const tVolbyDavkyPasu& aVolby,
                                           const tProtokolProc& aProtokol, const tPrubehDavkyPasu& aPrubeh);
 
-// The closing protocol line: files written, orders without passports, deleted ones skipped, errors,
-// and how far a stopped run came.
+// The closing protocol line: files written (and of them those with errors or only warnings in the
+// passport check), orders without passports, deleted ones skipped, errors, and how far a stopped run came.
 QString ShrnutiDavkyPasu(const tVysledekDavkyPasu& aVysledek);

@@ -49,11 +49,22 @@ QString ExportujPasyDoArchivu(const tReportPasu& aReport, const IObjednavka& aOb
 
 tReportObjednavky::tReportObjednavky(const IObjednavka& aObjednavka, const tPodkladyPasu& aPodklady,
                                      tPasyPolozky& aPasy) {
+    const tNastaveniPasu nastaveni = tNastaveniPasu::Z(aPodklady.fConfig);
     aPasy.SestavPasy(aObjednavka, aPodklady.fProdukty, aPodklady.fVlastnosti, aPodklady.fKategorie,
-                     tNastaveniPasu::Z(aPodklady.fConfig));
+                     nastaveni);
     NastavPromenneObjednavky(fReport, aObjednavka, aPodklady.fConfig);
     fDataset.NastavRadky(RadkyPasu(aPasy, aPodklady.fConfig.FirmaRegCislo));
     fReport.NastavDataset(&fDataset);
+    fKontrola = ZkontrolujPasy(aObjednavka, aPasy, aPodklady.fProdukty, aPodklady.fVlastnosti,
+                               aPodklady.fKategorie, nastaveni, aPodklady.fConfig.FirmaRegCislo);
+}
+
+tKontrolaPasu ZkontrolujPasyObjednavky(const IObjednavka& aObjednavka, const tPodkladyPasu& aPodklady) {
+    const tNastaveniPasu nastaveni = tNastaveniPasu::Z(aPodklady.fConfig);
+    tPasyPolozky pasy;
+    pasy.SestavPasy(aObjednavka, aPodklady.fProdukty, aPodklady.fVlastnosti, aPodklady.fKategorie, nastaveni);
+    return ZkontrolujPasy(aObjednavka, pasy, aPodklady.fProdukty, aPodklady.fVlastnosti, aPodklady.fKategorie,
+                          nastaveni, aPodklady.fConfig.FirmaRegCislo);
 }
 
 QString ExportujPasyObjednavky(const IObjednavka& aObjednavka, const tPodkladyPasu& aPodklady,

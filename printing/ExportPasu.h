@@ -3,6 +3,7 @@
 // Outputs of the passport report that need no window: the PDF archive.
 
 #include "core/DatumCas.h"
+#include "passport/KontrolaPasu.h"
 #include "printing/PasyDataset.h"
 #include "printing/PdfInfo.h"
 #include "printing/ReportPasu.h"
@@ -51,11 +52,17 @@ public:
 
     const tReportPasu& Report() const { return fReport; }
     int PocetPasu() const { return fDataset.PocetRadku(); }
+    // The check of exactly these passports.
+    const tKontrolaPasu& Kontrola() const { return fKontrola; }
 
 private:
     tPasyDataset fDataset;
     tReportPasu fReport;
+    tKontrolaPasu fKontrola;
 };
+
+// The passport check of an order, on the passport list its print would have.
+tKontrolaPasu ZkontrolujPasyObjednavky(const IObjednavka& aObjednavka, const tPodkladyPasu& aPodklady);
 
 // The archive export of one order from the start: passport list, report, PDF, file.
 // Returns the file's path; throws tChyba (nothing logged) when the file cannot be written.

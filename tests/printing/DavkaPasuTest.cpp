@@ -25,6 +25,8 @@ struct DavkaPasu : ::testing::Test {
 
     void SetUp() override {
         config.ArchivPasuDir = dir.Cesta() + "Pasy/";
+        config.FirmaRegCislo = "CZ-12345";
+        config.StdKodVysledovatelnosti = "KV-2025";
         NaplnUkazkoveProdukty(produkty);
         NaplnUkazkoveObjednavky(objednavky);
         objednavky.Pridej(8, "Jan Hnojil").PridejRadek("202", "Hnojivo na trávník 5 kg");
@@ -67,16 +69,21 @@ TEST_F(DavkaPasu, SkipsWhatShipsNoPassportsGoesOnAfterErrorsAndSumsUp) {
     EXPECT_FALSE(QFileInfo::exists(Archiv(letos, 8)));
     EXPECT_FALSE(QFileInfo::exists(Archiv(letos, 9)));
 
-    ASSERT_EQ(protokol.size(), 6) << protokol.join('\n').toStdString();
+    ASSERT_EQ(protokol.size(), 7) << protokol.join('\n').toStdString();
     EXPECT_EQ(protokol[0], "Export souboru " + Archiv(2025, 3) + " dokončen.");
     EXPECT_TRUE(protokol[1].startsWith("CHYBA! Objednávka 5: ")) << protokol[1].toStdString();
     EXPECT_EQ(protokol[2], "CHYBA! Objednávka 42 v seznamu objednávek není.");
     EXPECT_EQ(protokol[3], "Objednávka 8 nemá žádné pasy, soubor nevznikl.");
     EXPECT_EQ(protokol[4], "Objednávka 9 je smazaná, pasy se neexportují.");
     EXPECT_EQ(protokol[5], "Export souboru " + Archiv(letos, 7) + " dokončen.");
+    // Order 7 has a line of a product the catalogue no longer has.
+    EXPECT_TRUE(protokol[6].startsWith("Objednávka 7, kontrola pasů – upozornění: Produkt 999 "))
+        << protokol[6].toStdString();
+    EXPECT_EQ(v.fSChybouKontroly, 0);
+    EXPECT_EQ(v.fSUpozornenimKontroly, 1);
     EXPECT_EQ(ShrnutiDavkyPasu(v),
-              "Export pasů do PDF dokončen, objednávek: 6 (souborů: 2, objednávek bez pasů: 1, "
-              "smazaných: 1, chyb: 2).");
+              "Export pasů do PDF dokončen, objednávek: 6 (souborů: 2, z nich s chybou v pasech 0 a jen s "
+              "upozorněním 1, objednávek bez pasů: 1, smazaných: 1, chyb: 2).");
 
     // Before each order, and once at the end.
     EXPECT_EQ(prubeh, (std::vector<std::tuple<int, int, int>>{
@@ -90,6 +97,23 @@ TEST_F(DavkaPasu, WithoutSkippingEveryOrderGetsItsFile) {
     EXPECT_EQ(v.fBezPasu + v.fSmazanych + v.fChyb, 0);
 }
 
+TEST_F(DavkaPasu, CountsTheFilesWhosePassportCheckFoundAnErrorApartFromThoseWithWarningsOnly) {
+    config.FirmaRegCislo.clear();
+    const tVysledekDavkyPasu v = Exportuj({3, 7, 5});
+    EXPECT_EQ(v.fSouboru, 3);
+    EXPECT_EQ(v.fSChybouKontroly, 3);
+    EXPECT_EQ(v.fSUpozornenimKontroly, 0);
+    EXPECT_EQ(protokol.filter("kontrola pasů – chyba: Registrační číslo provozovatele").size(), 3)
+        << protokol.join('\n').toStdString();
+    EXPECT_EQ(protokol.filter("kontrola pasů – upozornění").size(), 1);
+
+    config.FirmaRegCislo = "CZ-12345";
+    protokol.clear();
+    const tVysledekDavkyPasu w = Exportuj({3, 5});
+    EXPECT_EQ(w.fSChybouKontroly + w.fSUpozornenimKontroly, 0) << protokol.join('\n').toStdString();
+    EXPECT_EQ(protokol.filter("kontrola pasů").size(), 0);
+}
+
 TEST_F(DavkaPasu, AStopEndsTheRunBeforeTheNextOrder) {
     const tVysledekDavkyPasu v = Exportuj({3, 5, 7}, {}, 1);
     EXPECT_TRUE(v.fPreruseno);
@@ -98,8 +122,8 @@ TEST_F(DavkaPasu, AStopEndsTheRunBeforeTheNextOrder) {
     EXPECT_FALSE(QFileInfo::exists(Archiv(2025, 5)));
     EXPECT_EQ(prubeh, (std::vector<std::tuple<int, int, int>>{{0, 3, 3}, {1, 3, 5}}));
     EXPECT_EQ(ShrnutiDavkyPasu(v),
-              "Export pasů do PDF přerušen po 1 z 3 objednávek (souborů: 1, objednávek bez "
-              "pasů: 0, smazaných: 0, chyb: 0).");
+              "Export pasů do PDF přerušen po 1 z 3 objednávek (souborů: 1, z nich s chybou v pasech 0 a "
+              "jen s upozorněním 0, objednávek bez pasů: 0, smazaných: 0, chyb: 0).");
 }
 
 } // namespace
