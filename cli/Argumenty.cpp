@@ -1,5 +1,7 @@
 #include "cli/Argumenty.h"
 
+#include "passport/KontrolaPasu.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -7,6 +9,19 @@ namespace {
 
 const tVolbaCli kJson{
     QStringLiteral("json"), {}, {}, QStringLiteral("Výstup jako JSON v UTF-8 (popis v README).")};
+
+// --all and what narrows it, for the commands that take many orders.
+const QList<tVolbaCli> kVsechnyObjednavky{
+    {QStringLiteral("all"), {}, {}, QStringLiteral("Všechny objednávky místní kopie.")},
+    {QStringLiteral("filter"),
+     {},
+     QStringLiteral("TEXT"),
+     QStringLiteral("S --all jen objednávky, které projdou filtrem objednávek.")},
+    {QStringLiteral("since"),
+     {},
+     QStringLiteral("DATUM"),
+     QStringLiteral(
+         "S --all jen objednávky vytvořené v tento den nebo později (RRRR-MM-DD nebo D.M.RRRR).")}};
 
 const tPrikazCli* NajdiPrikaz(const QString& aNazev) {
     for (const tPrikazCli& p : PrikazyCli())
@@ -39,6 +54,30 @@ QString Tabulka(const QList<std::pair<QString, QString>>& aRadky) {
     QString s;
     for (const auto& [vlevo, vpravo] : aRadky)
         s += QStringLiteral("  ") + vlevo.leftJustified(sirka + 3) + vpravo + QLatin1Char('\n');
+    return s;
+}
+
+// Words of aText on lines of at most aSirka characters, each line after aOdsazeni.
+QString Zalom(const QString& aText, const QString& aOdsazeni, qsizetype aSirka = 100) {
+    QString s, radek;
+    for (const QString& slovo : aText.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!radek.isEmpty() && aOdsazeni.size() + radek.size() + 1 + slovo.size() > aSirka) {
+            s += aOdsazeni + radek + QLatin1Char('\n');
+            radek.clear();
+        }
+        radek += (radek.isEmpty() ? QString() : QStringLiteral(" ")) + slovo;
+    }
+    return radek.isEmpty() ? s : s + aOdsazeni + radek + QLatin1Char('\n');
+}
+
+// The rules of the passport check as the inspector reads them.
+QString PravidlaKontroly() {
+    QString s;
+    for (const tPravidloKontroly& p : PravidlaKontrolyPasu())
+        s += QStringLiteral("\n  ") + QLatin1String(p.fKod) + QStringLiteral(" (") +
+             TextZavaznosti(p.fZavaznost) + QStringLiteral(")\n") +
+             Zalom(QString::fromUtf8(p.fKdy), QStringLiteral("    "));
+    s.chop(1); // the help puts the line break after the details
     return s;
 }
 
@@ -142,17 +181,24 @@ const QList<tPrikazCli>& PrikazyCli() {
              "má řádek v protokolu a jeho cesta se vypíše na standardní výstup. Neznámá objednávka\n"
              "nebo chyba zápisu vrací kód 1 (ostatní objednávky se přesto uloží).\n"
              "S --all uloží všechny objednávky, které by ukázala tabulka objednávek; objednávky bez\n"
-             "pasů a smazané přeskočí, stejně jako hromadný export v okně."),
-         {{QStringLiteral("all"), {}, {}, QStringLiteral("Všechny objednávky místní kopie.")},
-          {QStringLiteral("filter"),
-           {},
-           QStringLiteral("TEXT"),
-           QStringLiteral("S --all jen objednávky, které projdou filtrem objednávek.")},
-          {QStringLiteral("since"),
-           {},
-           QStringLiteral("DATUM"),
-           QStringLiteral(
-               "S --all jen objednávky vytvořené v tento den nebo později (RRRR-MM-DD nebo D.M.RRRR).")}},
+             "pasů a smazané přeskočí, stejně jako hromadný export v okně. Nálezy kontroly pasů\n"
+             "(viz příkaz check) každé uložené objednávky jdou do protokolu; kód návratu nemění."),
+         kVsechnyObjednavky,
+         0,
+         -1},
+        {QStringLiteral("check"),
+         {QStringLiteral("check ID_OBJEDNÁVKY... [--json]"),
+          QStringLiteral("check --all [--filter TEXT] [--since DATUM] [--json]")},
+         QStringLiteral("Zkontroluje pasy objednávek před tiskem."),
+         QStringLiteral(
+             "Zkontroluje rostlinolékařské pasy objednávek z místní kopie přesně tak, jak by se\n"
+             "vytiskly, a vypíše nálezy: bez --json jeden na řádek, oddělené tabulátory\n"
+             "(objednávka, závažnost, kód, produkt, zpráva). S --all zkontroluje všechny objednávky,\n"
+             "které by ukázala tabulka objednávek, v jejím pořadí. Vrací kód 1, když je některý\n"
+             "nález chyba (nebo objednávka v místní kopii není), jinak 0.\n\n"
+             "Pravidla (kódy jsou stálé):\n") +
+             PravidlaKontroly(),
+         kVsechnyObjednavky + QList<tVolbaCli>{kJson},
          0,
          -1},
     };
@@ -243,7 +289,8 @@ QString NapovedaCli(const QString& aPrikaz) {
         prikazy.append({p.fNazev, p.fPopis});
     return kNazevCli +
            QStringLiteral(" – Fytolist bez okna: stažení katalogu a objednávek z e-shopu, seznamy produktů,\n"
-                          "objednávek a pasů a export rostlinolékařských pasů do archivu PDF. Pracuje se\n"
+                          "objednávek a pasů, kontrola pasů a export rostlinolékařských pasů do archivu PDF. "
+                          "Pracuje se\n"
                           "stejnou složkou aplikace (Config.ini a Data) jako program Fytolist.\n\n"
                           "Použití:\n  ") +
            kNazevCli + QStringLiteral(" [společné volby] PŘÍKAZ [volby] [argumenty]\n  ") + kNazevCli +

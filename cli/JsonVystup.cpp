@@ -2,6 +2,7 @@
 
 #include "core/Currency.h"
 #include "core/DatumCas.h"
+#include "passport/KontrolaPasu.h"
 #include "passport/PasyUtil.h"
 #include "shop/ObjednavkyVybrane.h"
 #include "shop/UNI.h"
@@ -106,6 +107,16 @@ ordered_json JsonPasu(const tPasyPolozky& aPasy) {
                      {"harmfulOrganisms", Utf8(p.SkodliveOrganismy)},
                      {"protectedZone", p.JePasCHZ()}});
     return j;
+}
+
+void PridejJsonNalezu(ordered_json& aNalezy, int aObjednavkaId, const tKontrolaPasu& aKontrola) {
+    for (const tNalezKontroly& n : aKontrola.fNalezy)
+        aNalezy.push_back(
+            {{"orderId", aObjednavkaId},
+             {"severity", n.JeChyba() ? "error" : "warning"},
+             {"code", Utf8(n.fKod)},
+             {"message", Utf8(n.fZprava)},
+             {"productId", n.fProduktId.isEmpty() ? ordered_json() : ordered_json(Utf8(n.fProduktId))}});
 }
 
 QByteArray TextJson(const ordered_json& aJson) {

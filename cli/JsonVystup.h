@@ -10,6 +10,7 @@
 class IObjednavky;
 class IProdukty;
 class tKategorie;
+class tKontrolaPasu;
 class tObjednavkyVybrane;
 class tPasyPolozky;
 class tProduktyVlastnosti;
@@ -23,6 +24,8 @@ nlohmann::ordered_json JsonObjednavek(IObjednavky& aObjednavky, const tObjednavk
                                       IProdukty* aProdukty);
 // Passport rows in print order.
 nlohmann::ordered_json JsonPasu(const tPasyPolozky& aPasy);
+// Appends the findings of an order's passport check to the array aNalezy, in their order.
+void PridejJsonNalezu(nlohmann::ordered_json& aNalezy, int aObjednavkaId, const tKontrolaPasu& aKontrola);
 
 // Indented UTF-8 text with a closing line break.
 QByteArray TextJson(const nlohmann::ordered_json& aJson);

@@ -9,10 +9,12 @@
 #include "core/Lokalizace.h"
 #include "core/Protokol.h"
 #include "passport/KategorieUtil.h"
+#include "passport/KontrolaPasu.h"
 #include "passport/PasyUtil.h"
 #include "passport/ProduktyUtil.h"
 #include "passport/VyberProduktu.h"
 #include "printing/DavkaPasu.h"
+#include "printing/ExportPasu.h"
 #include "shop/ObjednavkyVybrane.h"
 #include "shop/UNI.h"
 
@@ -338,8 +340,9 @@ QDate DatumOd(const QString& aText, const QString& aPrikaz) {
     return d;
 }
 
-int ExportujPdf(tSezeni& s, const tZadaniCli& z) {
-    const bool vse = z.Ma(QStringLiteral("all"));
+// The orders a command names, or with --all those the orders grid would list (narrowed by
+// --filter and --since), in the grid's order. Loads the passport facts, the catalogue and the orders.
+QList<std::int32_t> ObjednavkyPrikazu(tSezeni& s, const tZadaniCli& z) {
     QList<std::int32_t> objednavky;
     for (const QString& a : z.fArgumenty)
         if (const int id = IdObjednavky(a, z.fPrikaz); !objednavky.contains(id))
@@ -351,8 +354,7 @@ int ExportujPdf(tSezeni& s, const tZadaniCli& z) {
     s.NactiVlastnostiPasu();
     s.NactiProdukty();
     s.NactiObjednavky();
-    tVolbyDavkyPasu volby;
-    if (vse) {
+    if (z.Ma(QStringLiteral("all"))) {
         tObjednavkyVybrane vybrane;
         VyberObjednavky(s.fObjednavky, z.Hodnota(QStringLiteral("filter")), vybrane);
         for (std::int32_t id : std::as_const(vybrane)) {
@@ -363,7 +365,14 @@ int ExportujPdf(tSezeni& s, const tZadaniCli& z) {
                 continue;
             objednavky.append(id);
         }
-    } else {
+    }
+    return objednavky;
+}
+
+int ExportujPdf(tSezeni& s, const tZadaniCli& z) {
+    const QList<std::int32_t> objednavky = ObjednavkyPrikazu(s, z);
+    tVolbyDavkyPasu volby;
+    if (!z.Ma(QStringLiteral("all"))) {
         // Orders named one by one are exported as the window's export does, whatever they hold.
         volby.fPreskocitBezPasu = false;
         volby.fPreskocitSmazane = false;
@@ -383,6 +392,50 @@ int ExportujPdf(tSezeni& s, const tZadaniCli& z) {
     return v.MaChyby() ? 1 : 0;
 }
 
+// The passport check of each order: one finding a line (or JSON), exit 1 when one is an error.
+int Zkontroluj(tSezeni& s, const tZadaniCli& z) {
+    const QList<std::int32_t> objednavky = ObjednavkyPrikazu(s, z);
+    const bool json = z.Ma(QStringLiteral("json"));
+    nlohmann::ordered_json nalezy = nlohmann::ordered_json::array();
+    QString text = RadekTabulky({QStringLiteral("Objednávka"), QStringLiteral("Závažnost"),
+                                 QStringLiteral("Kód"), QStringLiteral("Produkt"), QStringLiteral("Zpráva")});
+    int zkontrolovano = 0, sChybou = 0, sUpozornenim = 0;
+    bool chybi = false;
+    for (std::int32_t id : objednavky) {
+        // Orders without an id above 0 are never printed.
+        if (id <= 0)
+            continue;
+        const IObjednavka* o = s.fObjednavky->DejObjednavkaIface(id);
+        if (!o) {
+            chybi = true;
+            s.fProtokol.Zapis(QStringLiteral("CHYBA! Objednávka %1 v místní kopii objednávek není.").arg(id));
+            continue;
+        }
+        const tKontrolaPasu kontrola = ZkontrolujPasyObjednavky(*o, s.Podklady());
+        ++zkontrolovano;
+        if (kontrola.MaChyby())
+            ++sChybou;
+        else if (!kontrola.JeCista())
+            ++sUpozornenim;
+        if (json)
+            PridejJsonNalezu(nalezy, id, kontrola);
+        else
+            for (const tNalezKontroly& n : kontrola.fNalezy)
+                text += RadekTabulky(
+                    {QString::number(id), TextZavaznosti(n.fZavaznost), n.fKod, n.fProduktId, n.fZprava});
+    }
+    if (json)
+        Pis(stdout, TextJson(nalezy));
+    else
+        Vypis(text);
+    s.fProtokol.Zapis(
+        QStringLiteral("Kontrola pasů dokončena, objednávek: %1 (s chybou: %2, jen s upozorněním: %3).")
+            .arg(zkontrolovano)
+            .arg(sChybou)
+            .arg(sUpozornenim));
+    return sChybou > 0 || chybi ? 1 : 0;
+}
+
 // Wrong values and combinations are usage errors, found before anything is loaded.
 void OverPouziti(const tZadaniCli& z) {
     const QString& p = z.fPrikaz;
@@ -395,7 +448,7 @@ void OverPouziti(const tZadaniCli& z) {
             KlicRazeni(z.Hodnota(QStringLiteral("sort")), p);
     } else if (p == QLatin1String("passports")) {
         IdObjednavky(z.fArgumenty.first(), p);
-    } else if (p == QLatin1String("export-pdf")) {
+    } else if (p == QLatin1String("export-pdf") || p == QLatin1String("check")) {
         const bool vse = z.Ma(QStringLiteral("all"));
         if (vse && !z.fArgumenty.isEmpty())
             throw tChybaPouziti(QStringLiteral("Zadejte buď ID objednávek, nebo --all, ne obojí."), p);
@@ -431,6 +484,8 @@ int Proved(const tZadaniCli& z) {
         return VypisPasy(s, z);
     if (p == QLatin1String("export-pdf"))
         return ExportujPdf(s, z);
+    if (p == QLatin1String("check"))
+        return Zkontroluj(s, z);
     throw tChybaPouziti(QStringLiteral("Neznámý příkaz „%1“.").arg(p));
 }
 

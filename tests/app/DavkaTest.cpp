@@ -64,8 +64,12 @@ TEST_F(tDavka, ExportsEveryListedOrderAndSumsUpInTheProtocol) {
     EXPECT_TRUE(protokol.contains(QStringLiteral("  Export souboru %1 dokončen.\n").arg(Archiv(2025, 5))));
     EXPECT_TRUE(protokol.contains("  Objednávka 8 nemá žádné pasy, soubor nevznikl.\n"));
     EXPECT_TRUE(protokol.contains("  Objednávka 9 je smazaná, pasy se neexportují.\n"));
-    EXPECT_TRUE(PosledniRadek().endsWith("  Export pasů do PDF dokončen, objednávek: 5 (souborů: 3, "
-                                         "objednávek bez pasů: 1, smazaných: 1, chyb: 0)."))
+    // Without a registration number every file's passports have an error; order 7 also a warning.
+    EXPECT_TRUE(protokol.contains("  Objednávka 7, kontrola pasů – upozornění: Produkt 999 "));
+    EXPECT_EQ(protokol.count("kontrola pasů – chyba: Registrační číslo provozovatele není vyplněné"), 3);
+    EXPECT_TRUE(PosledniRadek().endsWith("  Export pasů do PDF dokončen, objednávek: 5 (souborů: 3, z nich s "
+                                         "chybou v pasech 3 a jen s upozorněním 0, objednávek bez pasů: 1, "
+                                         "smazaných: 1, chyb: 0)."))
         << PosledniRadek().toStdString();
     EXPECT_EQ(w.findChild<QProgressDialog*>(), nullptr) << "the progress dialog is gone";
 
@@ -86,8 +90,10 @@ TEST_F(tDavka, TheFilterNarrowsTheBatchAndAnEmptyListDisablesIt) {
     w.aExportPasuVsechObjednavek->trigger();
     EXPECT_TRUE(QFileInfo::exists(Archiv(2025, 3)));
     EXPECT_FALSE(QFileInfo::exists(Archiv(2025, 5)));
-    EXPECT_TRUE(PosledniRadek().endsWith("dokončen, objednávek: 1 (souborů: 1, objednávek bez pasů: 0, "
-                                         "smazaných: 0, chyb: 0)."));
+    EXPECT_TRUE(
+        PosledniRadek().endsWith("dokončen, objednávek: 1 (souborů: 1, z nich s chybou v pasech 1 a "
+                                 "jen s upozorněním 0, objednávek bez pasů: 0, smazaných: 0, chyb: 0)."))
+        << PosledniRadek().toStdString();
 
     w.eObjednavkyFiltr->setText("nikdo takový");
     emit w.mObjednavky->aboutToShow();
@@ -117,8 +123,10 @@ TEST_F(tDavka, TheProgressDialogCanStopTheRun) {
     EXPECT_EQ(hodnota, 1);
     EXPECT_TRUE(QFileInfo::exists(Archiv(2025, 3)));
     EXPECT_FALSE(QFileInfo::exists(Archiv(2025, 5)));
-    EXPECT_TRUE(PosledniRadek().endsWith("  Export pasů do PDF přerušen po 1 z 5 objednávek (souborů: 1, "
-                                         "objednávek bez pasů: 0, smazaných: 0, chyb: 0)."))
+    EXPECT_TRUE(
+        PosledniRadek().endsWith("  Export pasů do PDF přerušen po 1 z 5 objednávek (souborů: 1, "
+                                 "z nich s chybou v pasech 1 a jen s upozorněním 0, objednávek bez pasů: "
+                                 "0, smazaných: 0, chyb: 0)."))
         << PosledniRadek().toStdString();
 }
 

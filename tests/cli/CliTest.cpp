@@ -377,8 +377,9 @@ TEST_F(Cli, ExportOfAllOrdersSkipsThoseWithoutPassportsAndDeletedOnes) {
             << "a progress line per order";
     EXPECT_TRUE(b.fChyby.contains(RadekProtokolu("Objednávka 24002 nemá žádné pasy, soubor nevznikl.")));
     EXPECT_TRUE(b.fChyby.contains(RadekProtokolu("Objednávka 24003 je smazaná, pasy se neexportují.")));
-    EXPECT_TRUE(b.fChyby.contains(RadekProtokolu("Export pasů do PDF dokončen, objednávek: 4 (souborů: 2, "
-                                                 "objednávek bez pasů: 1, smazaných: 1, chyb: 0).")));
+    EXPECT_TRUE(b.fChyby.contains(
+        RadekProtokolu("Export pasů do PDF dokončen, objednávek: 4 (souborů: 2, z nich s chybou v pasech 0 a "
+                       "jen s upozorněním 0, objednávek bez pasů: 1, smazaných: 1, chyb: 0).")));
     EXPECT_TRUE(TextPdf(Archiv(2025, 25001)).contains("Pinus nigra"));
 
     // Only the orders of a day onwards; the filter narrows as in the orders grid.
@@ -391,6 +392,83 @@ TEST_F(Cli, ExportOfAllOrdersSkipsThoseWithoutPassportsAndDeletedOnes) {
     EXPECT_EQ(Prikaz({"export-pdf", "--all", "--since", "2025-01-16"}).fVystup, "");
     EXPECT_EQ(Prikaz({"export-pdf", "--all", "--filter", "Mělník"}).fVystup,
               QDir::toNativeSeparators(Archiv(2024, 24001)) + "\n");
+}
+
+// Two orders the check has something to say about: a fertiliser sold as a plant and a line of a
+// product the catalogue does not have; and a pine whose passport is complete.
+const char* const kObjednavkyKeKontrole = R"([
+  {"id": 31001, "recipientName": "Jan Novák", "created": "2025-03-01 09:30:00", "state": "a",
+   "products": [
+     {"id": 0, "idProduct": "777", "name": "bonsaj", "number": "0", "amount": 1, "price": 0, "priceWithVat": 990},
+     {"id": 0, "idProduct": "5", "name": "hnojivo univerzální - 10 kg", "number": "0", "amount": 1, "price": 0, "priceWithVat": 399}]},
+  {"id": 31002, "recipientName": "Eva Černá", "created": "2025-03-02 10:00:00", "state": "a",
+   "products": [{"id": 0, "idProduct": "14", "name": "borovice černá", "number": "0", "amount": 1, "price": 0, "priceWithVat": 110}]}
+])";
+
+TEST_F(Cli, CheckListsTheFindingsOfEachOrderAndExitsWithOneOnAnError) {
+    ASSERT_EQ(Prikaz({"download-products"}).fKod, 0);
+    dir.Zapis("Data/" + kSouborDemoObjednavek, kObjednavkyKeKontrole);
+    dir.Zapis("Data/KategorieBezPasu.txt", "");
+    dir.Zapis("Config.ini", "[Main]\r\nTypEshopu=999\r\nJenRody=0\r\nStdKodVysledovatelnosti=KV-2025\r\n");
+
+    // Without a registration number every order with passports has an error; in the order given.
+    const tBeh b = Prikaz({"check", "31001", "31002", "--json"});
+    EXPECT_EQ(b.fKod, 1) << b.fChyby.toStdString();
+    const json j = Json(b);
+    ASSERT_EQ(j.size(), 4u) << j.dump(1);
+    EXPECT_EQ(Klice(j[0]), (std::vector<std::string>{"orderId", "severity", "code", "message", "productId"}));
+    auto nalez = [](const json& n) {
+        return QStringLiteral("%1 %2 %3 %4")
+            .arg(n["orderId"].get<int>())
+            .arg(QString::fromStdString(n["severity"].get<std::string>()),
+                 QString::fromStdString(n["code"].get<std::string>()),
+                 n["productId"].is_null() ? "null"
+                                          : QString::fromStdString(n["productId"].get<std::string>()));
+    };
+    EXPECT_EQ(nalez(j[0]), "31001 error registration-number-missing null");
+    EXPECT_EQ(nalez(j[1]), "31001 warning product-not-in-catalogue 777");
+    EXPECT_EQ(nalez(j[2]), "31001 warning name-not-botanical 5");
+    EXPECT_EQ(nalez(j[3]), "31002 error registration-number-missing null");
+    EXPECT_EQ(j[2]["message"], "Název „hnojivo univerzální - 10 kg“ nevypadá jako botanický: nezačíná velkým "
+                               "písmenem latinky.");
+    EXPECT_TRUE(b.fChyby.contains(
+        RadekProtokolu("Kontrola pasů dokončena, objednávek: 2 (s chybou: 2, jen s upozorněním: 0).")))
+        << b.fChyby.toStdString();
+
+    // With the number set only warnings remain: exit 0; text one finding a line, --all in grid order.
+    dir.Zapis("Config.ini", "[Main]\r\nTypEshopu=999\r\nJenRody=0\r\nStdKodVysledovatelnosti=KV-2025\r\n"
+                            "FirmaRegCislo=CZ-12345\r\n");
+    const tBeh text = Prikaz({"check", "--all"});
+    EXPECT_EQ(text.fKod, 0) << text.fChyby.toStdString();
+    const QStringList radky = text.fVystup.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(radky.size(), 3) << text.fVystup.toStdString();
+    EXPECT_EQ(radky[0], "Objednávka\tZávažnost\tKód\tProdukt\tZpráva");
+    EXPECT_TRUE(
+        radky[1].startsWith("31001\tupozornění\tproduct-not-in-catalogue\t777\tProdukt 777 („bonsaj“)"))
+        << radky[1].toStdString();
+    EXPECT_TRUE(radky[2].startsWith("31001\tupozornění\tname-not-botanical\t5\tNázev „hnojivo"));
+    EXPECT_EQ(Json(Prikaz({"check", "31002", "--json"})), json::array());
+    EXPECT_EQ(Prikaz({"check", "--all", "--since", "2025-03-02"}).fVystup.count('\n'), 1)
+        << "the caption only";
+
+    // An unknown order fails; the others are still checked.
+    const tBeh chybi = Prikaz({"check", "99999", "31001"});
+    EXPECT_EQ(chybi.fKod, 1);
+    EXPECT_TRUE(
+        chybi.fChyby.contains(RadekProtokolu("CHYBA! Objednávka 99999 v místní kopii objednávek není.")));
+    EXPECT_EQ(chybi.fVystup.count('\n'), 3);
+
+    // The export files the order, says what the check found and keeps its exit code.
+    const tBeh pdf = Prikaz({"export-pdf", "31001", "-q"});
+    EXPECT_EQ(pdf.fKod, 0) << pdf.fChyby.toStdString();
+    EXPECT_EQ(pdf.fVystup, QDir::toNativeSeparators(Archiv(2025, 31001)) + "\n");
+    const tBeh pdf2 = Prikaz({"export-pdf", "31001"});
+    EXPECT_TRUE(
+        pdf2.fChyby.contains(RadekProtokolu("Objednávka 31001, kontrola pasů – upozornění: Produkt 777 "
+                                            "(„bonsaj“) v katalogu není, tento řádek objednávky "
+                                            "nedostane pas. Stáhněte produkty znovu (F5).")))
+        << pdf2.fChyby.toStdString();
+    EXPECT_EQ(pdf2.fKod, 0);
 }
 
 TEST_F(Cli, AMissingOrderExitsWithOne) {
@@ -459,6 +537,11 @@ TEST_F(Cli, WrongUseExitsWithTwoAndSaysWhatIsWrong) {
          "„31.2.2025“ není datum",
          "fytolist-cli export-pdf --help"},
         {{"export-pdf", "24001", "0"}, "„0“ není ID objednávky", "fytolist-cli export-pdf --help"},
+        {{"check"}, "Zadejte ID objednávek nebo --all.", "fytolist-cli check --help"},
+        {{"check", "--all", "24001"},
+         "Zadejte buď ID objednávek, nebo --all, ne obojí.",
+         "fytolist-cli check --help"},
+        {{"check", "24001", "--filter", "x"}, "Volba --filter patří k --all.", "fytolist-cli check --help"},
     };
     for (const tPripad& p : pripady) {
         const tBeh b = Prikaz(p.fArgumenty);
@@ -477,7 +560,7 @@ TEST_F(Cli, HelpOverallAndForEachCommand) {
     EXPECT_EQ(celkova.fKod, 0);
     for (const char* text :
          {"Použití:", "Příkazy:", "download-products", "download-orders", "products", "orders", "passports",
-          "export-pdf", "--app-dir SLOŽKA", "Návratové kódy: 0 úspěch, 1 chyba"})
+          "export-pdf", "check", "--app-dir SLOŽKA", "Návratové kódy: 0 úspěch, 1 chyba"})
         EXPECT_TRUE(celkova.fVystup.contains(QString::fromUtf8(text))) << text;
 
     const std::pair<QString, QStringList> prikazy[] = {
@@ -487,6 +570,10 @@ TEST_F(Cli, HelpOverallAndForEachCommand) {
         {"orders", {"--filter TEXT", "--sort KLÍČ", "--asc", "--desc", "--json", "created"}},
         {"passports", {"ID_OBJEDNÁVKY", "--json"}},
         {"export-pdf", {"ID_OBJEDNÁVKY...", "--all", "--since DATUM", "--filter TEXT"}},
+        {"check",
+         {"ID_OBJEDNÁVKY...", "--all", "--since DATUM", "--filter TEXT", "--json",
+          "registration-number-missing (chyba)", "registration-number-format (upozornění)",
+          "product-not-in-catalogue", "name-not-botanical", "traceability-code-missing", "origin-missing"}},
     };
     for (const auto& [prikaz, texty] : prikazy) {
         for (const QStringList& argumenty : {QStringList{prikaz, "--help"}, QStringList{"-h", prikaz}}) {
