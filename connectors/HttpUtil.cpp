@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <curl/curl.h>
+#include <exception>
 #include <mutex>
 
 namespace {
@@ -126,6 +127,9 @@ struct tHttpKlient::tData {
     bool fZastaveno = false;
     bool fBezPameti = false;
     bool fJarZapnuty = false;
+    tHttpKlient::tPrijemTela fPrijemTela;
+    bool fTeloStaci = false;           // the receiver stopped the body
+    std::exception_ptr fChybaPrijemce; // what the receiver threw
 
     static int NaPrubeh(void* aUser, curl_off_t aCelkem, curl_off_t aPrijato, curl_off_t,
                         curl_off_t aOdeslano) noexcept {
@@ -188,6 +192,16 @@ struct tHttpKlient::tData {
     static size_t NaData(char* aData, size_t aVelikost, size_t aPocet, void* aUser) noexcept {
         auto* self = static_cast<tData*>(aUser);
         size_t delka = aVelikost * aPocet;
+        if (self->fPrijemTela && self->fOdpoved->JeUspech()) {
+            try {
+                if (self->fPrijemTela(QByteArrayView(aData, static_cast<qsizetype>(delka))))
+                    return delka;
+                self->fTeloStaci = true;
+            } catch (...) {
+                self->fChybaPrijemce = std::current_exception();
+            }
+            return 0;
+        }
         try {
             self->fOdpoved->fTelo.append(aData, static_cast<qsizetype>(delka));
             return delka;
@@ -276,6 +290,10 @@ tHttpKlient::tHttpKlient() : d(std::make_unique<tData>()) {
 tHttpKlient::~tHttpKlient() {
     curl_multi_cleanup(d->fMulti); // closes the connections it kept
     curl_easy_cleanup(d->fCurl);
+}
+
+void tHttpKlient::NastavPrijemTela(tPrijemTela aPrijem) {
+    d->fPrijemTela = std::move(aPrijem);
 }
 
 void tHttpKlient::NastavZruseni(std::shared_ptr<tZruseni> aZruseni) {
@@ -394,6 +412,8 @@ tHttpOdpoved tHttpKlient::tData::Proved(const QString& aUrl, const QByteArray* a
     fBezPameti = false;
     fPrerusenoZrusenim = false;
     fPosledniHlaseni = {};
+    fTeloStaci = false;
+    fChybaPrijemce = nullptr;
 
     CURLcode kod = Prenes();
     // Nothing of this call may outlive it inside the handle.
@@ -407,8 +427,14 @@ tHttpOdpoved tHttpKlient::tData::Proved(const QString& aUrl, const QByteArray* a
         fPocetSpojeni += spojeni;
     if (fPrerusenoZrusenim || (fZruseni && fZruseni->JeZruseno()))
         throw tZruseno();
+    if (fChybaPrijemce)
+        std::rethrow_exception(fChybaPrijemce);
     if (fBezPameti)
         throw tChyba(QStringLiteral("Odpověď serveru se nevešla do paměti."));
+    if (fTeloStaci) {
+        kod = CURLE_OK;
+        odpoved.fTeloPreruseno = true;
+    }
     if (fZastaveno)
         kod = CURLE_OPERATION_TIMEDOUT;
     if (kod != CURLE_OK) {

@@ -23,6 +23,7 @@
 #include "core/Uloha.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -44,6 +45,7 @@ struct tHttpOdpoved {
     QString fStatusText;     // reason phrase from the status line, empty for HTTP/2
     tHttpHlavicky fHlavicky; // headers of the last response, in the order received
     QByteArray fTelo;
+    bool fTeloPreruseno = false; // the body's receiver had enough before the body's end
 
     bool JeUspech() const { return fStatus >= 200 && fStatus <= 299; }
     // "Server odpověděl chybou 404 Not Found." for a failed answer.
@@ -71,6 +73,12 @@ public:
     // no progress).
     void NastavZruseni(std::shared_ptr<tZruseni> aZruseni);
     void NastavPrubeh(tPrubehProc aPrubeh);
+    // The body of a successful answer (status 200-299) goes piece by piece to aPrijem as it
+    // arrives instead of into fTelo; aPrijem returning false ends the transfer there, which is no
+    // failure (fTeloPreruseno). Bodies of other statuses stay in fTelo. An exception of aPrijem
+    // ends the transfer and goes to the caller. None: bodies go to fTelo again.
+    using tPrijemTela = std::function<bool(QByteArrayView aKus)>;
+    void NastavPrijemTela(tPrijemTela aPrijem);
     // How many connections the client has opened so far (a reused one counts once).
     long PocetSpojeni() const;
 

@@ -63,7 +63,7 @@ bool StejnyCil(const QUrl& aOd, const QUrl& aKam) {
 // One request with the redirects followed. The client itself does not follow them: it would
 // send the API key along to any address a redirect names. A redirect elsewhere is not
 // followed and its answer is the result, which the callers treat as a failed status.
-tHttpOdpoved Proved(tHttpKlient& aKlient, const QString& aUrl, const QByteArray* aTelo) {
+tHttpOdpoved ProvedSPresmerovanim(tHttpKlient& aKlient, const QString& aUrl, const QByteArray* aTelo) {
     const QUrl puvodni(aUrl);
     QString url = aUrl;
     const QByteArray* telo = aTelo;
@@ -139,10 +139,27 @@ void tWebarealIdList::ReadDataFromJson(const nlohmann::json& aData) {
 namespace Webareal {
 
 QString DejAdresu(const QString& aCesta) {
-    QString server = Config().ApiServer.trimmed();
+    return DejAdresu(Config().ApiServer, aCesta);
+}
+
+QString DejAdresu(const QString& aServer, const QString& aCesta) {
+    QString server = aServer.trimmed();
     while (server.endsWith(u'/'))
         server.chop(1);
     return server + aCesta;
+}
+
+tHttpOdpoved Proved(tHttpKlient& aKlient, const QString& aUrl, const QByteArray* aTelo) {
+    return ProvedSPresmerovanim(aKlient, aUrl, aTelo);
+}
+
+QByteArray TeloPrihlaseni(const QString& aUsername, const QString& aPassword) {
+    // Built by the JSON writer, so quotes or backslashes in the password cannot break the body.
+    nlohmann::ordered_json pozadavek = nlohmann::ordered_json::object();
+    pozadavek["username"] = aUsername.toStdString();
+    pozadavek["password"] = aPassword.toStdString();
+    const std::string text = pozadavek.dump();
+    return QByteArray(text.data(), qsizetype(text.size()));
 }
 
 std::unique_ptr<tHttpKlient> VytvorKlienta(const QString& aApiKey, const QString* aToken) {
@@ -162,13 +179,7 @@ std::unique_ptr<tHttpKlient> VytvorKlienta(const QString& aApiKey, const QString
 }
 
 QString Prihlas(const QString& aUsername, const QString& aPassword, const QString& aApiKey) {
-    // Built by the JSON writer, so quotes or backslashes in the password cannot break the body.
-    nlohmann::ordered_json pozadavek = nlohmann::ordered_json::object();
-    pozadavek["username"] = aUsername.toStdString();
-    pozadavek["password"] = aPassword.toStdString();
-    const std::string text = pozadavek.dump();
-    const QByteArray telo(text.data(), qsizetype(text.size()));
-
+    const QByteArray telo = TeloPrihlaseni(aUsername, aPassword);
     tHttpOdpoved odpoved;
     try {
         std::unique_ptr<tHttpKlient> klient = VytvorKlienta(aApiKey, nullptr);

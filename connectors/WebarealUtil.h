@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 class tHttpKlient;
+struct tHttpOdpoved;
 
 // The order ids of the summary pages, in page order and within a page in element order.
 class tWebarealIdList : public QList<qint32> {
@@ -36,11 +37,20 @@ constexpr int kVelikostStranky = 100;
 // The configured server address (blanks trimmed, trailing "/" dropped) followed by aCesta,
 // which starts with "/": "https://api.example.cz/" and "/products" give ".../products".
 QString DejAdresu(const QString& aCesta);
+// The same with a server address given rather than configured.
+QString DejAdresu(const QString& aServer, const QString& aCesta);
 
 // A client for one operation: cookies, at most 30 s to connect and 30 s of silence while
 // answering, and the headers Accept, Accept-Charset, X-Wa-api-token and, with a token,
 // Authorization: Bearer <token>. Redirects are followed by Proved, not by the client.
 std::unique_ptr<tHttpKlient> VytvorKlienta(const QString& aApiKey, const QString* aToken);
+
+// One request with the redirects followed, but only to the same server (the API key, the token
+// and the password never go elsewhere); a redirect elsewhere is the answer itself.
+tHttpOdpoved Proved(tHttpKlient& aKlient, const QString& aUrl, const QByteArray* aTelo);
+
+// The body of the login request: {"username": ..., "password": ...}.
+QByteArray TeloPrihlaseni(const QString& aUsername, const QString& aPassword);
 
 // Logs in and returns the login token; empty when the answer is no object or has no "token".
 // A refusal, an empty answer or a failed request throws tChyba with

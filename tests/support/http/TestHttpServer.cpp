@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -49,6 +50,7 @@ struct tTestHttpServer::tData {
     bool fKonci = false;
     std::map<QByteArray, tObsluha> fCesty;
     std::vector<tTestHttpPozadavek> fPozadavky;
+    std::atomic<qint64> fOdeslanoKusu{0};
 
     // Waits aMs, or less when the server is shutting down; false then.
     bool Cekej(int aMs) {
@@ -90,6 +92,20 @@ struct tTestHttpServer::tData {
         aRes.status = o.fStatus;
         for (const auto& h : o.fHlavicky)
             aRes.set_header(h.first.toStdString(), h.second.toStdString());
+        if (o.fKusyTela) {
+            aRes.set_chunked_content_provider(
+                o.fTypObsahu.toStdString(),
+                [this, kusy = o.fKusyTela, n = qint64(0)](size_t, httplib::DataSink& aSink) mutable {
+                    const QByteArray kus = kusy(n++);
+                    if (kus.isEmpty()) {
+                        aSink.done();
+                        return true;
+                    }
+                    fOdeslanoKusu += kus.size();
+                    return aSink.write(kus.constData(), static_cast<size_t>(kus.size()));
+                });
+            return;
+        }
         if (o.fZastaveniUprostredTelaMs <= 0 || o.fTelo.isEmpty()) {
             aRes.set_content(o.fTelo.constData(), static_cast<size_t>(o.fTelo.size()),
                              o.fTypObsahu.toStdString());
@@ -171,6 +187,10 @@ void tTestHttpServer::Nastav(const QString& aCesta, tObsluha aObsluha) {
 std::vector<tTestHttpPozadavek> tTestHttpServer::Pozadavky() const {
     std::lock_guard lock(d->fMutex);
     return d->fPozadavky;
+}
+
+qint64 tTestHttpServer::OdeslanoKusu() const {
+    return d->fOdeslanoKusu;
 }
 
 void tTestHttpServer::SmazPozadavky() {

@@ -35,6 +35,9 @@ struct tTestHttpOdpoved {
     tTestHlavicky fHlavicky;
     int fZpozdeniMs = 0;               // waits before answering at all
     int fZastaveniUprostredTelaMs = 0; // sends half of the body, then waits
+    // A body sent in chunks (no length announced): piece n from 0 on, until an empty piece or
+    // the client hangs up; fTelo is not sent then. An endless one shows a client that stops.
+    std::function<QByteArray(qint64 aKus)> fKusyTela;
 
     static tTestHttpOdpoved Presmerovani(const QByteArray& aKam, int aStatus = 302);
 };
@@ -58,6 +61,8 @@ public:
     void Nastav(const QString& aCesta, tObsluha aObsluha);
 
     std::vector<tTestHttpPozadavek> Pozadavky() const;
+    // Bytes of fKusyTela bodies the server handed to its connections so far.
+    qint64 OdeslanoKusu() const;
     void SmazPozadavky();
 
 private:
