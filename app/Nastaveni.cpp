@@ -2,7 +2,10 @@
 
 #include "app/DM_Main.h"
 #include "config/ConfigUtil.h"
+#include "connectors/TestSpojeni.h"
+#include "core/Chyba.h"
 #include "core/Lokalizace.h"
+#include "core/Uloha.h"
 #include "passport/TextUtil.h"
 #include "shop/UNI.h"
 
@@ -158,6 +161,19 @@ QVBoxLayout* RozlozeniStranky(QWidget* aStranka) {
     return l;
 }
 
+// The reason of a failed job: its text, or the message of what it threw.
+QString TextVysledku(const tVysledekUlohy& aVysledek) {
+    if (!aVysledek.fChyba.isEmpty() || !aVysledek.fVyjimka)
+        return aVysledek.fChyba;
+    try {
+        std::rethrow_exception(aVysledek.fVyjimka);
+    } catch (const std::exception& e) {
+        return TextChyby(e);
+    } catch (...) {
+        return {};
+    }
+}
+
 } // namespace
 
 int PrevedNaCeleCislo(const QString& aText) {
@@ -206,6 +222,21 @@ TNastaveniForm::TNastaveniForm(tConfig& aConfig, const tRegistrovaneEshopy& aReg
     VytvorStranky();
     koren->addWidget(SpodniPruh());
     btOk->setDefault(true); // Enter confirms, as in any settings dialog
+    fTestSpojeni = new tUlohaNaPozadi(this);
+    connect(fTestSpojeni, &tUlohaNaPozadi::Protokol, this, [this](const QString& aRadek) {
+        // Only the check lines; the job's own note of a cancel is said in Czech words of the test.
+        if (!fZahoditTest && (aRadek.startsWith(u'0') || aRadek.startsWith(u'1'))) {
+            fRadkyTestu.append(aRadek);
+            ZobrazVysledekTestu();
+        }
+    });
+    connect(fTestSpojeni, &tUlohaNaPozadi::Hotovo, this,
+            [this](const tVysledekUlohy& aVysledek) { TestSpojeniSkoncil(aVysledek); });
+    for (auto [pole, udaj] : PoleEshopu()) {
+        Q_UNUSED(udaj)
+        if (auto* edit = qobject_cast<QLineEdit*>(pole))
+            connect(edit, &QLineEdit::textEdited, this, [this] { ZahodVysledekTestu(); });
+    }
     FormCreate();
 }
 
@@ -219,7 +250,14 @@ void TNastaveniForm::VytvorStranky() {
         eTypEshopu->setObjectName(QStringLiteral("eTypEshopu"));
         eTypEshopu->setEditable(false);
         eTypEshopu->setFixedWidth(273);
-        typ.Pridej(QStringLiteral("Druh e-shopu:"), eTypEshopu);
+        btVyzkousetSpojeni = new QPushButton(QStringLiteral("Vyzkoušet spojení"), pgEshop);
+        btVyzkousetSpojeni->setObjectName(QStringLiteral("btVyzkousetSpojeni"));
+        btVyzkousetSpojeni->setToolTip(
+            QStringLiteral("Vyzkoušet vyplněné údaje (ještě neuložené): zda e-shop odpovídá a co posílá"));
+        btVyzkousetSpojeni->setAutoDefault(false);
+        btVyzkousetSpojeni->setMinimumWidth(btVyzkousetSpojeni->sizeHint().width() + 16);
+        connect(btVyzkousetSpojeni, &QPushButton::clicked, this, [this] { btVyzkousetSpojeniClick(); });
+        typ.Pridej(QStringLiteral("Druh e-shopu:"), eTypEshopu, btVyzkousetSpojeni);
         s->addWidget(
             Poznamka(pgEshop, QStringLiteral("Stačí vyplnit jen ty údaje, které používá Váš e-shop.")));
         tRadky pristup(s);
@@ -242,6 +280,14 @@ void TNastaveniForm::VytvorStranky() {
                 "Při aktualizaci objednávek stahovat všechny detaily o objednávkách (nevyužívat již "
                 "dříve stažená data)"));
         s->addWidget(ePriAktualizaciObjednavekMazatCache);
+        eVysledekTestu = new QLabel(pgEshop);
+        eVysledekTestu->setObjectName(QStringLiteral("eVysledekTestu"));
+        eVysledekTestu->setTextFormat(Qt::RichText);
+        eVysledekTestu->setWordWrap(true);
+        eVysledekTestu->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        eVysledekTestu->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        eVysledekTestu->setVisible(false);
+        s->addWidget(eVysledekTestu);
         s->addStretch(1);
     }
     pgStranky->addTab(pgEshop, QStringLiteral("E-shop"));
@@ -335,7 +381,10 @@ void TNastaveniForm::FormCreate() {
     });
     for (const auto& [nazev, id] : polozky)
         eTypEshopu->addItem(nazev, id);
-    connect(eTypEshopu, &QComboBox::currentIndexChanged, this, [this] { NastavPovolenaPole(); });
+    connect(eTypEshopu, &QComboBox::currentIndexChanged, this, [this] {
+        NastavPovolenaPole();
+        ZahodVysledekTestu();
+    });
 }
 
 std::vector<std::pair<QWidget*, tUdajEshopu>> TNastaveniForm::PoleEshopu() const {
@@ -411,16 +460,95 @@ void TNastaveniForm::NactiZKonfigurace() {
 }
 
 void TNastaveniForm::UlozDoKonfigurace() {
+    UlozDo(fConfig);
+}
+
+void TNastaveniForm::UlozDo(tConfig& aCil) const {
     if (eTypEshopu->currentIndex() >= 0)
-        fConfig.TypEshopu = eTypEshopu->currentData().toInt();
+        aCil.TypEshopu = eTypEshopu->currentData().toInt();
     for (auto [edit, pole] : TextovaPole())
-        fConfig.*pole = edit->text();
+        aCil.*pole = edit->text();
     // The parameter name is looked up in the shop's data: stray blanks would never match.
-    fConfig.ParametrLatinskyNazev = OrizniText(fConfig.ParametrLatinskyNazev);
+    aCil.ParametrLatinskyNazev = OrizniText(aCil.ParametrLatinskyNazev);
     for (auto [edit, pole] : CiselnaPole())
-        fConfig.*pole = PrevedNaCeleCislo(edit->text());
+        aCil.*pole = PrevedNaCeleCislo(edit->text());
     for (auto [prepinac, pole] : Prepinace())
-        fConfig.*pole = prepinac->isChecked();
+        aCil.*pole = prepinac->isChecked();
+}
+
+bool TNastaveniForm::TestSpojeniBezi() const {
+    return fTestSpojeni->Bezi();
+}
+
+void TNastaveniForm::btVyzkousetSpojeniClick() {
+    if (fTestSpojeni->Bezi()) {
+        fTestSpojeni->Zrus();
+        return;
+    }
+    // The values as typed, bounded as reading them back from the file would bound them.
+    tConfig nastaveni = fConfig;
+    UlozDo(nastaveni);
+    nastaveni.PocetObjednavek = std::clamp(nastaveni.PocetObjednavek, 1, 100000);
+    nastaveni.StahovatPocetDni = std::clamp(nastaveni.StahovatPocetDni, 1, 10000);
+    fRadkyTestu.clear();
+    btVyzkousetSpojeni->setText(QStringLiteral("Zrušit zkoušku"));
+    const tRegistrovaneEshopy* registr = &fRegistr;
+    fTestSpojeni->Spust([nastaveni, registr](const tProtokolProc& aProtokol) {
+        const tVysledekTestuSpojeni v =
+            TestSpojeni::VyzkousejSpojeni(nastaveni, *registr, [&](const tKontrolaSpojeni& aKontrola) {
+                aProtokol((aKontrola.fOk ? u'1' : u'0') + aKontrola.Radek());
+            });
+        if (!v.fPoznamka.isEmpty())
+            aProtokol((v.fPoznamkaJeChyba ? u'0' : u'1') + v.fPoznamka);
+        return tVysledekUlohy();
+    });
+    ZobrazVysledekTestu();
+}
+
+void TNastaveniForm::TestSpojeniSkoncil(const tVysledekUlohy& aVysledek) {
+    btVyzkousetSpojeni->setText(QStringLiteral("Vyzkoušet spojení"));
+    if (std::exchange(fZahoditTest, false))
+        fRadkyTestu.clear();
+    else if (aVysledek.fStav == tVysledekUlohy::tStav::Zruseno)
+        fRadkyTestu.append(QStringLiteral("0Zkouška spojení byla zrušena."));
+    else if (aVysledek.fStav == tVysledekUlohy::tStav::Chyba)
+        fRadkyTestu.append(QLatin1Char('0') + QStringLiteral("Zkoušku spojení se nepodařilo dokončit: ") +
+                           TextVysledku(aVysledek));
+    ZobrazVysledekTestu();
+}
+
+void TNastaveniForm::ZobrazVysledekTestu() {
+    // One row a line: the mark, and the text wrapping beside it rather than under it.
+    QString radky;
+    for (const QString& r : std::as_const(fRadkyTestu)) {
+        const bool ok = r.startsWith(u'1');
+        radky += QStringLiteral("<tr><td style=\"color:%1; font-weight:bold; padding-right:4px\">%2</td>"
+                                "<td>%3</td></tr>")
+                     .arg(ok ? QStringLiteral("#1a7f37") : QStringLiteral("#c0282d"),
+                          ok ? QStringLiteral("\u2713") : QStringLiteral("\u2717"), r.mid(1).toHtmlEscaped());
+    }
+    if (fTestSpojeni->Bezi())
+        radky +=
+            QStringLiteral("<tr><td></td><td style=\"color:#555555\">Zkouším spojení s e-shopem…</td></tr>");
+    eVysledekTestu->setText(radky.isEmpty() ? QString()
+                                            : QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">") +
+                                                  radky + QStringLiteral("</table>"));
+    eVysledekTestu->setVisible(!radky.isEmpty());
+}
+
+void TNastaveniForm::ZahodVysledekTestu() {
+    if (fTestSpojeni->Bezi()) {
+        fZahoditTest = true; // its lines would speak of other values
+        fTestSpojeni->Zrus();
+    }
+    fRadkyTestu.clear();
+    ZobrazVysledekTestu();
+}
+
+void TNastaveniForm::done(int aVysledek) {
+    if (fTestSpojeni->Bezi())
+        fTestSpojeni->Zrus();
+    TZakladniDialog::done(aVysledek);
 }
 
 void TNastaveniForm::aVybratSlozkuExecute() {

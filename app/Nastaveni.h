@@ -5,6 +5,7 @@
 #include "config/ConfigUtil.h"
 #include "shop/UNI.h"
 
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -14,8 +15,11 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 class tRegistrovaneEshopy;
+class tUlohaNaPozadi;
+struct tVysledekUlohy;
 
 // The number typed in a number field, never a message: a whole number (leading blanks and
 // a sign allowed) gives itself, other text the number its first digits form, else 0.
@@ -37,6 +41,10 @@ public:
     // Enables the shop settings the selected shop type reads and greys out the others (their
     // values stay and are saved as they are). Without a known selection all stay enabled.
     void NastavPovolenaPole();
+    // "Vyzkoušet spojení": tests the values as typed on a worker thread; pressed again while it
+    // runs, it cancels. The result lines appear under the shop's fields as each check ends.
+    void btVyzkousetSpojeniClick();
+    bool TestSpojeniBezi() const;
 
     // The system's folder chooser unless a test puts its own here.
     tVyberSlozky fVyberSlozky;
@@ -55,10 +63,13 @@ public:
     QCheckBox* ePoSpusteniMaximalizovat;
     QLineEdit* eParametrLatinskyNazev;
     QCheckBox* eUpravitKodyZboziDleHeureky;
+    QPushButton* btVyzkousetSpojeni;
+    QLabel* eVysledekTestu;
 
 protected:
     void aOkExecute() override;
     void showEvent(QShowEvent* aUdalost) override;
+    void done(int aVysledek) override;
 
 private:
     void FormCreate();
@@ -68,6 +79,15 @@ private:
     std::vector<std::pair<QLineEdit*, std::int32_t tConfig::*>> CiselnaPole() const;
     std::vector<std::pair<QCheckBox*, bool tConfig::*>> Prepinace() const;
     std::vector<std::pair<QWidget*, tUdajEshopu>> PoleEshopu() const;
+    void UlozDo(tConfig& aCil) const;
+    // The lines of the test shown so far; a change of the shop's fields makes them stale.
+    void ZobrazVysledekTestu();
+    void ZahodVysledekTestu();
+    void TestSpojeniSkoncil(const tVysledekUlohy& aVysledek);
+
+    tUlohaNaPozadi* fTestSpojeni;
+    QStringList fRadkyTestu;   // "1" or "0" for a good or failed check, then its text
+    bool fZahoditTest = false; // the running test's values were changed: its lines are dropped
 
     tConfig& fConfig;
     const tRegistrovaneEshopy& fRegistr;

@@ -135,8 +135,8 @@ tHttpOdpoved Spocitej(tHttpKlient& aKlient, const QString& aUrl, TPocitadlo& aPo
 template <class TPocitadlo>
 QString Precti(const QString& aAdresa, TPocitadlo& aPocitadlo, const std::function<bool()>& aFormatJasny,
                qint64 aMaxBajtu, bool& aNedocteno) {
-    auto klient = Klient();
     try {
+        auto klient = Klient();
         const tHttpOdpoved odpoved =
             Spocitej(*klient, aAdresa, aPocitadlo, aFormatJasny, aMaxBajtu, aNedocteno);
         if (!odpoved.JeUspech())

@@ -4,15 +4,21 @@
 #include "app/Nastaveni.h"
 #include "config/ConfigUtil.h"
 #include "connectors/Registrace.h"
+#include "support/http/TestHttpServer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTcpServer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 
@@ -172,6 +178,141 @@ TEST(PrvniSpusteni, OnlyColumnWidthsAreNoSettings) {
         EXPECT_EQ(RadkyProtokolu(w).first() == "Vítejte v programu Fytolist!", prvni) << ini;
         EXPECT_EQ(w.btNastaveni->property("zvyrazneno").toBool(), prvni) << ini;
     }
+}
+
+// --- "Vyzkoušet spojení" ---------------------------------------------------------------------------
+
+tTestHttpOdpoved Odpoved(int aStatus, const QByteArray& aTelo = {}, int aZpozdeniMs = 0) {
+    tTestHttpOdpoved o;
+    o.fStatus = aStatus;
+    o.fTelo = aTelo;
+    o.fZpozdeniMs = aZpozdeniMs;
+    return o;
+}
+
+// Waits (with the event loop running) until the test in the dialog ended.
+bool CekejNaTest(TNastaveniForm& d) {
+    const auto konec = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (d.TestSpojeniBezi() && std::chrono::steady_clock::now() < konec)
+        QTest::qWait(20);
+    QTest::qWait(20); // the last queued lines
+    return !d.TestSpojeniBezi();
+}
+
+// With FYTO_SNIMKY set to a folder, the dialog is saved there as a PNG for looking at it.
+void Snimek(QWidget& d, const char* aNazev) {
+    const QString slozka = qEnvironmentVariable("FYTO_SNIMKY");
+    if (!slozka.isEmpty())
+        d.grab().save(slozka + u'/' + QLatin1String(aNazev) + QStringLiteral(".png"));
+}
+
+QString Vysledek(const TNastaveniForm& d) {
+    return d.eVysledekTestu->isVisible() ? d.eVysledekTestu->text() : QString();
+}
+
+struct TestSpojeniVNastaveni : ::testing::Test {
+    tTestHttpServer server;
+    const QByteArray ini = "[Main]\nTypEshopu=999\n";
+    tTestoveOkno t{ini};
+
+    void SetUp() override {
+        RegistrujEshopy(t.registr);
+        server.Nastav("/feed.xml", Odpoved(200, "<SHOP><SHOPITEM><ITEM_ID>1</ITEM_ID></SHOPITEM>"
+                                                "<SHOPITEM><ITEM_ID>2</ITEM_ID></SHOPITEM></SHOP>"));
+        server.Nastav("/export.json",
+                      Odpoved(200, R"({"success": true, "params": {"orderList": [{"id_order": 7}]}})"));
+        server.Nastav("/objednavky.xml", Odpoved(200, "<ORDERS><ORDER/></ORDERS>"));
+        server.Nastav("/pomaly.xml", Odpoved(200, "<SHOP/>", 60000));
+    }
+    void TearDown() override {
+        // A test never saves what was typed, nor writes into the data folder.
+        EXPECT_EQ(t.dir.Precti("Config.ini"), ini);
+        EXPECT_TRUE(QDir(t.config.DataDir).isEmpty());
+    }
+};
+
+TEST_F(TestSpojeniVNastaveni, TestsTheValuesAsTypedAndShowsWhatItFound) {
+    TMainForm& w = t.Ukaz();
+    ASSERT_TRUE(OtevriNastaveni(w, [&](TNastaveniForm& d) {
+        EXPECT_FALSE(d.eVysledekTestu->isVisible());
+        VyberTyp(d, 0);
+        d.eProduktyUrl->setText(server.Url("/feed.xml"));
+        d.eObjednavkyUrl->setText(server.Url("/export.json"));
+        d.btVyzkousetSpojeni->click();
+        EXPECT_EQ(d.btVyzkousetSpojeni->text(), "Zrušit zkoušku");
+        ASSERT_TRUE(CekejNaTest(d));
+        EXPECT_EQ(d.btVyzkousetSpojeni->text(), "Vyzkoušet spojení");
+        const QString html = Vysledek(d);
+        EXPECT_TRUE(html.contains("Produkty: Feed produktů odpovídá: formát Heureka, 2 položky."))
+            << html.toStdString();
+        EXPECT_TRUE(
+            html.contains("Objednávky: Export objednávek odpovídá: JSON eshop-rychle.cz, 1 objednávka."))
+            << html.toStdString();
+        EXPECT_EQ(html.count(u'\u2713'), 2);
+        EXPECT_EQ(html.count(u'\u2717'), 0);
+        Snimek(d, "nastaveni-test-uspech");
+
+        // Editing a field the test used makes its lines stale.
+        d.eObjednavkyUrl->setFocus();
+        QTest::keyClick(d.eObjednavkyUrl, Qt::Key_End);
+        QTest::keyClicks(d.eObjednavkyUrl, "x");
+        EXPECT_TRUE(Vysledek(d).isEmpty());
+        d.btStorno->click();
+    }));
+}
+
+TEST_F(TestSpojeniVNastaveni, FailuresAreShownWithTheirCause) {
+    TMainForm& w = t.Ukaz();
+    ASSERT_TRUE(OtevriNastaveni(w, [&](TNastaveniForm& d) {
+        VyberTyp(d, 2);
+        d.eProduktyUrl->setText(server.Url("/chybi.xml"));
+        d.eObjednavkyUrl->setText(server.Url("/feed.xml"));
+        d.btVyzkousetSpojeni->click();
+        ASSERT_TRUE(CekejNaTest(d));
+        const QString html = Vysledek(d);
+        EXPECT_TRUE(html.contains("Produkty: Server odpověděl chybou 404 Not Found.")) << html.toStdString();
+        EXPECT_TRUE(html.contains("Objednávky: Na adrese objednávek je feed produktů, ne export objednávek."))
+            << html.toStdString();
+        EXPECT_EQ(html.count(u'\u2717'), 2);
+        Snimek(d, "nastaveni-test-chyba");
+
+        // Webareal with a refused login, for the picture of three lines.
+        VyberTyp(d, 1);
+        EXPECT_TRUE(Vysledek(d).isEmpty()) << "another shop type drops the lines";
+        server.Nastav("/api/login", Odpoved(401));
+        d.eApiServer->setText(server.Url("/api"));
+        d.eApiKey->setText("klic-abc");
+        d.eUsername->setText("skolka");
+        d.ePassword->setText("spatne-heslo");
+        d.btVyzkousetSpojeni->click();
+        ASSERT_TRUE(CekejNaTest(d));
+        EXPECT_TRUE(Vysledek(d).contains("Přihlášení: Server přihlášení odmítl (401 Unauthorized)"))
+            << Vysledek(d).toStdString();
+        EXPECT_FALSE(Vysledek(d).contains("spatne-heslo"));
+        Snimek(d, "nastaveni-test-webareal");
+        d.btStorno->click();
+    }));
+}
+
+TEST_F(TestSpojeniVNastaveni, TheButtonCancelsARunningTestAndClosingEndsIt) {
+    TMainForm& w = t.Ukaz();
+    ASSERT_TRUE(OtevriNastaveni(w, [&](TNastaveniForm& d) {
+        VyberTyp(d, 0);
+        d.eProduktyUrl->setText(server.Url("/pomaly.xml"));
+        d.btVyzkousetSpojeni->click();
+        QTest::qWait(100);
+        EXPECT_TRUE(d.TestSpojeniBezi());
+        EXPECT_TRUE(Vysledek(d).contains("Zkouším spojení s e-shopem")) << Vysledek(d).toStdString();
+        d.btVyzkousetSpojeni->click(); // "Zrušit zkoušku"
+        ASSERT_TRUE(CekejNaTest(d));
+        EXPECT_TRUE(Vysledek(d).contains("Zkouška spojení byla zrušena.")) << Vysledek(d).toStdString();
+
+        // Started again and left running: Storno ends it with the dialog.
+        d.btVyzkousetSpojeni->click();
+        EXPECT_TRUE(d.TestSpojeniBezi());
+        d.btStorno->click();
+    }));
+    EXPECT_EQ(t.config.ProduktyUrl, "") << "nothing typed was kept";
 }
 
 } // namespace
