@@ -125,6 +125,17 @@ const QList<tPrikazCli>& PrikazyCli() {
          {},
          0,
          0},
+        {QStringLiteral("test-connection"),
+         {QStringLiteral("test-connection [--json]")},
+         QStringLiteral("Vyzkouší spojení s e-shopem podle uložených nastavení."),
+         QStringLiteral(
+             "Zeptá se e-shopu nastaveného v Config.ini na to, co jeho druh potřebuje (feed produktů a\n"
+             "export objednávek, u webareal.cz přihlášení a seznamy produktů a objednávek), stejně\n"
+             "jako „Vyzkoušet spojení“ v nastavení, a vypíše, co našel. Nic neukládá. Vrací kód 0,\n"
+             "když funguje vše, co druh e-shopu potřebuje, jinak 1."),
+         {kJson},
+         0,
+         0},
         {QStringLiteral("products"),
          {QStringLiteral("products [--filter TEXT] [--passport yes|no|any] [--json]")},
          QStringLiteral("Vypíše produkty tak, jak je ukazuje tabulka produktů."),

@@ -1,5 +1,6 @@
 #include "cli/JsonVystup.h"
 
+#include "connectors/TestSpojeni.h"
 #include "core/Currency.h"
 #include "core/DatumCas.h"
 #include "passport/KontrolaPasu.h"
@@ -117,6 +118,16 @@ void PridejJsonNalezu(ordered_json& aNalezy, int aObjednavkaId, const tKontrolaP
              {"code", Utf8(n.fKod)},
              {"message", Utf8(n.fZprava)},
              {"productId", n.fProduktId.isEmpty() ? ordered_json() : ordered_json(Utf8(n.fProduktId))}});
+}
+
+ordered_json JsonTestuSpojeni(const tVysledekTestuSpojeni& aVysledek) {
+    ordered_json kontroly = ordered_json::array();
+    for (const tKontrolaSpojeni& k : aVysledek.fKontroly)
+        kontroly.push_back({{"what", Utf8(k.fCo)},
+                            {"ok", k.fOk},
+                            {"message", Utf8(k.fZprava)},
+                            {"count", k.fPocet ? ordered_json(*k.fPocet) : ordered_json(nullptr)}});
+    return {{"shopType", aVysledek.fTypEshopu}, {"checks", kontroly}};
 }
 
 QByteArray TextJson(const ordered_json& aJson) {

@@ -13,6 +13,7 @@ class tKategorie;
 class tKontrolaPasu;
 class tObjednavkyVybrane;
 class tPasyPolozky;
+struct tVysledekTestuSpojeni;
 class tProduktyVlastnosti;
 class tProduktyVybrane;
 
@@ -26,6 +27,9 @@ nlohmann::ordered_json JsonObjednavek(IObjednavky& aObjednavky, const tObjednavk
 nlohmann::ordered_json JsonPasu(const tPasyPolozky& aPasy);
 // Appends the findings of an order's passport check to the array aNalezy, in their order.
 void PridejJsonNalezu(nlohmann::ordered_json& aNalezy, int aObjednavkaId, const tKontrolaPasu& aKontrola);
+
+// The connection test: the shop type and its checks.
+nlohmann::ordered_json JsonTestuSpojeni(const tVysledekTestuSpojeni& aVysledek);
 
 // Indented UTF-8 text with a closing line break.
 QByteArray TextJson(const nlohmann::ordered_json& aJson);

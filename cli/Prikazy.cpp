@@ -5,6 +5,7 @@
 #include "config/ConfigUtil.h"
 #include "config/Tajemstvi.h"
 #include "connectors/MistniKopie.h"
+#include "connectors/TestSpojeni.h"
 #include "core/Chyba.h"
 #include "core/Lokalizace.h"
 #include "core/Protokol.h"
@@ -436,6 +437,28 @@ int Zkontroluj(tSezeni& s, const tZadaniCli& z) {
     return sChybou > 0 || chybi ? 1 : 0;
 }
 
+// The connection test of the saved settings: no shop objects, nothing loaded or written.
+int VyzkousejSpojeni(const tZadaniCli& z) {
+    tConfig config(SlozkaAplikace(z));
+    tProtokolCli protokol(z.Ma(QStringLiteral("quiet")));
+    tHlaseniUloziste hlaseni(protokol);
+    config.NactiIniSoubor();
+    const tVysledekTestuSpojeni v = TestSpojeni::VyzkousejSpojeni(config, RegistrovaneEshopy());
+    if (z.Ma(QStringLiteral("json"))) {
+        Pis(stdout, TextJson(JsonTestuSpojeni(v)));
+        if (v.fPoznamkaJeChyba)
+            Hlaseni(kNazevCli + QStringLiteral(": CHYBA! ") + v.fPoznamka);
+    } else {
+        QString text;
+        if (!v.fPoznamka.isEmpty())
+            text += v.fPoznamka + u'\n';
+        for (const tKontrolaSpojeni& k : v.fKontroly)
+            text += (k.fOk ? QStringLiteral("OK     ") : QStringLiteral("CHYBA  ")) + k.Radek() + u'\n';
+        Vypis(text);
+    }
+    return v.JeUspech() ? 0 : 1;
+}
+
 // Wrong values and combinations are usage errors, found before anything is loaded.
 void OverPouziti(const tZadaniCli& z) {
     const QString& p = z.fPrikaz;
@@ -466,6 +489,8 @@ void OverPouziti(const tZadaniCli& z) {
 
 int Proved(const tZadaniCli& z) {
     OverPouziti(z);
+    if (z.fPrikaz == QLatin1String("test-connection"))
+        return VyzkousejSpojeni(z);
     tSezeni s(z);
     const QString& p = z.fPrikaz;
     if (p == QLatin1String("download-products"))

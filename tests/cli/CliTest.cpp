@@ -6,6 +6,7 @@
 #include "passport/ProduktyUtil.h"
 #include "passport/VyberProduktu.h"
 #include "support/TestUtil.h"
+#include "support/http/TestHttpServer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -574,6 +575,7 @@ TEST_F(Cli, HelpOverallAndForEachCommand) {
          {"ID_OBJEDNÁVKY...", "--all", "--since DATUM", "--filter TEXT", "--json",
           "registration-number-missing (chyba)", "registration-number-format (upozornění)",
           "product-not-in-catalogue", "name-not-botanical", "traceability-code-missing", "origin-missing"}},
+        {"test-connection", {"--json"}},
     };
     for (const auto& [prikaz, texty] : prikazy) {
         for (const QStringList& argumenty : {QStringList{prikaz, "--help"}, QStringList{"-h", prikaz}}) {
@@ -585,6 +587,53 @@ TEST_F(Cli, HelpOverallAndForEachCommand) {
                 EXPECT_TRUE(b.fVystup.contains(t)) << prikaz.toStdString() << ": " << t.toStdString();
         }
     }
+}
+
+TEST_F(Cli, TestConnectionAnswersByExitCodeAndAsJson) {
+    const QStringList data = QDir(dir.Soubor("Data")).entryList(QDir::Files);
+    const tBeh demo = Prikaz({"test-connection"});
+    EXPECT_EQ(demo.fKod, 0);
+    EXPECT_EQ(demo.fVystup, "DEMO - ukázkový e-shop pracuje bez připojení k e-shopu, není co zkoušet.\n");
+    EXPECT_EQ(Json(Prikaz({"test-connection", "--json"})), json::parse(R"({"shopType": 999, "checks": []})"));
+
+    tTestHttpServer server;
+    tTestHttpOdpoved feed;
+    feed.fTelo =
+        "<SHOP><SHOPITEM><ITEM_ID>1</ITEM_ID></SHOPITEM><SHOPITEM><ITEM_ID>2</ITEM_ID></SHOPITEM></SHOP>";
+    server.Nastav("/feed.xml", feed);
+    tTestHttpOdpoved objednavky;
+    objednavky.fTelo = R"({"success": true, "params": {"orderList": [{"id_order": 7}]}})";
+    server.Nastav("/export.json", objednavky);
+    auto nastav = [&](const QString& aObjednavky) {
+        dir.Zapis("Config.ini",
+                  QStringLiteral("[Main]\r\nTypEshopu=0\r\nProduktyUrl=%1\r\nObjednavkyUrl=%2\r\n")
+                      .arg(server.Url("/feed.xml"), server.Url(aObjednavky))
+                      .toUtf8());
+    };
+    nastav("/export.json");
+    const tBeh dobre = Prikaz({"test-connection", "--json"});
+    EXPECT_EQ(dobre.fKod, 0) << dobre.fChyby.toStdString();
+    EXPECT_EQ(Json(dobre), json::parse(R"({"shopType": 0, "checks": [
+        {"what": "products", "ok": true, "message": "Feed produktů odpovídá: formát Heureka, 2 položky.", "count": 2},
+        {"what": "orders", "ok": true,
+         "message": "Export objednávek odpovídá: JSON eshop-rychle.cz, 1 objednávka.", "count": 1}]})"));
+
+    nastav("/chybi.json");
+    const tBeh spatne = Prikaz({"test-connection"});
+    EXPECT_EQ(spatne.fKod, 1);
+    EXPECT_EQ(spatne.fVystup, "OK     Produkty: Feed produktů odpovídá: formát Heureka, 2 položky.\n"
+                              "CHYBA  Objednávky: Server odpověděl chybou 404 Not Found.\n");
+    const json j = Json(Prikaz({"test-connection", "--json"}));
+    EXPECT_EQ(j["checks"][1], json::parse(R"({"what": "orders", "ok": false,
+        "message": "Server odpověděl chybou 404 Not Found.", "count": null})"));
+
+    dir.Zapis("Config.ini", "[Main]\r\nTypEshopu=77\r\n");
+    const tBeh neznamy = Prikaz({"test-connection", "--json"});
+    EXPECT_EQ(neznamy.fKod, 1);
+    EXPECT_EQ(Json(neznamy), json::parse(R"({"shopType": 77, "checks": []})"));
+    EXPECT_TRUE(neznamy.fChyby.contains("CHYBA! Typ e-shopu 77 program nezná"))
+        << neznamy.fChyby.toStdString();
+    EXPECT_EQ(QDir(dir.Soubor("Data")).entryList(QDir::Files), data) << "nothing is written";
 }
 
 TEST_F(Cli, LinksNoWidgets) {
