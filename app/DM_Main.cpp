@@ -5,11 +5,26 @@
 #include <QStringList>
 
 namespace {
-const char* const kSoubory[TdmMain::kPocet] = {
-    "00-stahnout.svg", "01-aktualizovat.svg", "02-obnovit.svg",      "03-pas.svg",       "04-upravit.svg",
-    "05-tisk.svg",     "06-neznamy.svg",      "07-pas-chz.svg",      "08-smazat.svg",    "09-potlaceny.svg",
-    "10-pdf.svg",      "11-faktura.svg",      "12-kategorie.svg",    "13-nastaveni.svg", "14-slozka.svg",
-    "15-email.svg",    "16-najit.svg",        "17-vlastni-nazev.svg"};
+const char* const kSoubory[TdmMain::kPocet] = {"00-stahnout.svg",
+                                               "01-aktualizovat.svg",
+                                               "02-obnovit.svg",
+                                               "03-pas.svg",
+                                               "04-upravit.svg",
+                                               "05-tisk.svg",
+                                               "06-neznamy.svg",
+                                               "07-pas-chz.svg",
+                                               "08-smazat.svg",
+                                               "09-potlaceny.svg",
+                                               "10-pdf.svg",
+                                               "11-faktura.svg",
+                                               "12-kategorie.svg",
+                                               "13-nastaveni.svg",
+                                               "14-slozka.svg",
+                                               "15-email.svg",
+                                               "16-najit.svg",
+                                               "17-vlastni-nazev.svg",
+                                               "18-pas-upozorneni.svg",
+                                               "19-pas-chz-upozorneni.svg"};
 } // namespace
 
 TdmMain::TdmMain() {

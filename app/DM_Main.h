@@ -29,7 +29,9 @@ public:
         icEmail = 15,
         icNajit = 16,
         icVlastniNazev = 17,
-        kPocet = 18
+        icPasUpozorneni = 18,    // a passport whose check found something
+        icPasCHZUpozorneni = 19, // the same for a protected-zone passport
+        kPocet = 20
     };
     static constexpr int kVelikost = 16;
 

@@ -3,12 +3,15 @@
 #include "app/Main.h"
 #include "app/Mrizka.h"
 #include "app/NahledPasu.h"
+#include "app/PruhKontrolyPasu.h"
 #include "config/ConfigUtil.h"
 #include "printing/ExportPasu.h"
 #include "printing/ReportPasu.h"
 #include "printing/VykresleniReportu.h"
 
 #include <QAction>
+#include <QMessageBox>
+#include <QPushButton>
 #include <optional>
 
 namespace {
@@ -32,6 +35,31 @@ tEmailPasuUdaje UdajeEmailu(const IObjednavka& aObjednavka, const tConfig& aConf
     u.fPriloha = {QStringLiteral("obj-") + QString::number(id) + QStringLiteral(".pdf"), "application/pdf",
                   std::move(aPdf)};
     return u;
+}
+
+// Asked once before passports with an error of the check are filed (aVystup 1) or sent (2):
+// whether to go on anyway.
+bool PresPrekazkyKontroly(QWidget* aRodic, int aObjednavkaId, const tKontrolaPasu& aKontrola, int aVystup) {
+    QString chyby;
+    for (const tNalezKontroly& n : aKontrola.fNalezy)
+        if (n.JeChyba())
+            chyby += QStringLiteral("\n• ") + n.fZprava;
+    QString text = QStringLiteral("Kontrola pasů objednávky %1 našla chybu:\n").arg(aObjednavkaId) + chyby;
+    if (const int n = aKontrola.PocetUpozorneni(); n > 0)
+        text += QStringLiteral("\n\nK tomu upozornění: %1 (podrobnosti ukáže náhled, F9).").arg(n);
+    const bool archiv = aVystup == 1;
+    text += archiv ? QStringLiteral("\n\nPřesto pasy uložit do archivu?")
+                   : QStringLiteral("\n\nPřesto pasy odeslat e-mailem?");
+    QMessageBox dotaz(QMessageBox::Warning, QStringLiteral("Kontrola pasů"), text, QMessageBox::NoButton,
+                      aRodic);
+    dotaz.setObjectName(QStringLiteral("dlgKontrolaPasu"));
+    QPushButton* presto = dotaz.addButton(
+        archiv ? QStringLiteral("Přesto uložit") : QStringLiteral("Přesto odeslat"), QMessageBox::AcceptRole);
+    QPushButton* zrusit = dotaz.addButton(QStringLiteral("Zrušit"), QMessageBox::RejectRole);
+    dotaz.setDefaultButton(zrusit);
+    dotaz.setEscapeButton(zrusit);
+    dotaz.exec();
+    return dotaz.clickedButton() == presto;
 }
 
 } // namespace
@@ -66,6 +94,14 @@ void TMainForm::VytiskniPasy(int aVystup) {
 
     const tReportObjednavky pripraveny(*objednavka, PodkladyPasu(), fPasy);
     const tReportPasu& report = pripraveny.Report();
+    const tKontrolaPasu& kontrola = pripraveny.Kontrola();
+    // The preview shows the findings; filing and sending ask once when one is an error.
+    if ((aVystup == 1 || aVystup == 2) && kontrola.MaChyby()) {
+        hodiny.reset();
+        if (!PresPrekazkyKontroly(this, id, kontrola, aVystup))
+            return;
+        hodiny.emplace();
+    }
     const tVlastnostiPdf vlastnostiPdf = VlastnostiPdfPasu(id, fConfig.FirmaJmeno);
 
     auto odeslatEmailem = [this, id, objednavka, vlastnostiPdf](const tDokumentReportu& aDokument,
@@ -85,12 +121,15 @@ void TMainForm::VytiskniPasy(int aVystup) {
         tNahledPasu nahled(report.Priprav(), vlastnostiPdf, QStringLiteral("obj-") + QString::number(id),
                            PrekladReportu(), this);
         nahled.NastavOdeslaniEmailem([&] { odeslatEmailem(nahled.Dokument(), &nahled); });
+        if (!kontrola.JeCista())
+            nahled.PridejNadStranky(new tPruhKontrolyPasu(kontrola, &nahled));
         hodiny.reset();
         nahled.exec();
         break;
     }
     case 1:
         ExportujPasyDoArchivu(report, *objednavka, fConfig, Protokol());
+        ZapisNalezyKontroly(id, kontrola, Protokol());
         break;
     case 2: {
         const tDokumentReportu dokument = report.Priprav();

@@ -25,7 +25,13 @@ QVariant tMrizkaModel::headerData(int aSekce, Qt::Orientation aSmer, int aRole) 
 
 QVariant tMrizkaModel::data(const QModelIndex& aIndex, int aRole) const {
     // For accessibility and tests; painting goes through Bunka().
-    if (aRole != Qt::DisplayRole || !aIndex.isValid() || aIndex.row() >= PocetRadku())
+    if (!aIndex.isValid() || aIndex.row() >= PocetRadku())
+        return {};
+    if (aRole == Qt::ToolTipRole) {
+        const QString tip = Tip(aIndex.row(), aIndex.column());
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
+    if (aRole != Qt::DisplayRole)
         return {};
     return Bunka(aIndex.row(), aIndex.column()).fText;
 }

@@ -29,6 +29,8 @@ public:
     // Caption cell of a column and the cell of data row aRadek (from 0).
     virtual tBunka Titulek(int aSloupec) const = 0;
     virtual tBunka Bunka(int aRadek, int aSloupec) const = 0;
+    // The tooltip of a data cell; none by default.
+    virtual QString Tip(int /*aRadek*/, int /*aSloupec*/) const { return {}; }
 
     // Tells the view that rows, columns or contents may all have changed.
     void Obnov();

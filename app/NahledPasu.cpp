@@ -344,6 +344,10 @@ void tNahledPasu::NastavOdeslaniEmailem(std::function<void()> aOdeslat) {
     aEmail->setVisible(static_cast<bool>(fOdeslatEmailem));
 }
 
+void tNahledPasu::PridejNadStranky(QWidget* aWidget) {
+    static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(fPosuvnik), aWidget);
+}
+
 void tNahledPasu::Proved(const std::function<void()>& aPrace) {
     try {
         aPrace();

@@ -35,6 +35,8 @@ public:
 
     // What the e-mail action does; without it the action is hidden.
     void NastavOdeslaniEmailem(std::function<void()> aOdeslat);
+    // A widget between the toolbar and the pages (the passport check); the preview owns it.
+    void PridejNadStranky(QWidget* aWidget);
 
     const tDokumentReportu& Dokument() const { return fDokument; }
     int PocetStranek() const { return static_cast<int>(fDokument.fStranky.size()); }

@@ -3,8 +3,12 @@
 #include "app/DM_Main.h"
 #include "app/Main.h"
 #include "core/Lokalizace.h"
+#include "passport/KontrolaPasu.h"
 #include "passport/PasyUtil.h"
+#include "printing/ExportPasu.h"
 #include "shop/ObjednavkyVybrane.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -40,6 +44,13 @@ tBunka Ikona(int aIkona) {
     b.fIkona = aIkona;
     b.fMistoIkony = M::Stred;
     return b;
+}
+
+// The passport check of the order the items grid shows (none without an order or a catalogue).
+tKontrolaPasu KontrolaZobrazene(TMainForm& aOkno) {
+    if (!aOkno.fObjednavkaOznacenaIface || !aOkno.fProduktyIface)
+        return {};
+    return ZkontrolujPasyObjednavky(*aOkno.fObjednavkaOznacenaIface, aOkno.PodkladyPasu());
 }
 
 } // namespace
@@ -101,7 +112,18 @@ tBunka tModelObjednavek::Bunka(int aRadek, int aSloupec) const {
     }
 }
 
-tModelPolozek::tModelPolozek(TMainForm& aOkno) : tMrizkaModel(&aOkno), fOkno(aOkno) {}
+tModelPolozek::tModelPolozek(TMainForm& aOkno) : tMrizkaModel(&aOkno), fOkno(aOkno) {
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] { fKontrola.reset(); });
+    connect(this, &QAbstractItemModel::dataChanged, this, [this] { fKontrola.reset(); });
+}
+
+const tKontrolaPasu& tModelPolozek::Kontrola() const {
+    if (!fKontrola) {
+        fKontrola = KontrolaZobrazene(fOkno);
+        QTimer::singleShot(0, this, [this] { fKontrola.reset(); });
+    }
+    return *fKontrola;
+}
 
 int tModelPolozek::PocetRadku() const {
     return fOkno.fObjednavkaOznacenaIface ? fOkno.fObjednavkaOznacenaIface->DejPocetRadku() : 0;
@@ -146,6 +168,8 @@ tBunka tModelPolozek::Bunka(int aRadek, int aSloupec) const {
         tVyhodnoceniPasu pas = VyhodnotPas(v, p, fOkno.fKategorieBezPasu);
         if (pas.fBezPasu)
             return {};
+        if (!Kontrola().NalezyRadku(aRadek).empty())
+            return Ikona(pas.fPasCHZ ? TdmMain::icPasCHZUpozorneni : TdmMain::icPasUpozorneni);
         return Ikona(pas.fPasCHZ ? TdmMain::icPasCHZ : TdmMain::icPas);
     }
     case 4:
@@ -165,6 +189,17 @@ tBunka tModelPolozek::Bunka(int aRadek, int aSloupec) const {
     default:
         return {};
     }
+}
+
+QString tModelPolozek::Tip(int aRadek, int aSloupec) const {
+    if (aSloupec != 3)
+        return {};
+    QString tip;
+    for (const tNalezKontroly* n : Kontrola().NalezyRadku(aRadek))
+        tip += QStringLiteral("<p><b>%1:</b> %2</p>")
+                   .arg(n->JeChyba() ? QStringLiteral("Chyba") : QStringLiteral("Upozornění"),
+                        n->fZprava.toHtmlEscaped());
+    return tip;
 }
 
 tModelProduktu::tModelProduktu(TMainForm& aOkno) : tMrizkaModel(&aOkno), fOkno(aOkno) {}

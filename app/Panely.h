@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/Mrizka.h"
+#include "passport/KontrolaPasu.h"
+
+#include <optional>
 
 class TMainForm;
 
@@ -27,9 +30,16 @@ public:
     int PocetSloupcu() const override;
     tBunka Titulek(int aSloupec) const override;
     tBunka Bunka(int aRadek, int aSloupec) const override;
+    // The "Pas" column of a line with findings of the passport check: their messages.
+    QString Tip(int aRadek, int aSloupec) const override;
 
 private:
+    // The passport check of the shown order, made once for a paint of many cells: it is let go
+    // when control returns to the event loop and whenever the rows or contents change.
+    const tKontrolaPasu& Kontrola() const;
+
     TMainForm& fOkno;
+    mutable std::optional<tKontrolaPasu> fKontrola;
 };
 
 // The products grid: columns and cells are the shop catalogue's; rows are the product selection.

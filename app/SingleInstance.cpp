@@ -17,7 +17,9 @@ QString& JineJmenoZnacky() {
 }
 } // namespace
 
-void NastavJmenoZnacky(const QString& aJmeno) { JineJmenoZnacky() = aJmeno; }
+void NastavJmenoZnacky(const QString& aJmeno) {
+    JineJmenoZnacky() = aJmeno;
+}
 
 QString JmenoZnackyAplikace() {
     if (!JineJmenoZnacky().isEmpty())

@@ -132,6 +132,9 @@ def main():
     t.radek(f"passports + layout + PDF, {pasu:.0f} rows" if pasu else "passports + layout + PDF",
             t.cas("BM_Pdf_Pasy"), t.cas("BM_Pdf_ZakladKresleni"), "ms", 1.5,
             poznamka="the same elements drawn straight on a QPdfWriter")
+    t.radek("passport check of an order, 300 lines (once a paint of the items grid)",
+            t.cas("BM_KontrolaPasuObjednavky"), t.cas("BM_SestavPasyObjednavky"), "ms", None, 16.0,
+            poznamka="the order's passport list alone")
     for jmeno, b in sorted(t.behy.items()):
         if jmeno.startswith("BM_Start_HlavniOkno/") and not jmeno.endswith("/0"):
             n = int(jmeno.split("/")[1])

@@ -1,5 +1,6 @@
 // The passport decision for 50,000 products (the products filter "Vyžaduje pas" and the
 // grid marks), against bare hash look-ups of the same ids.
+#include "passport/KontrolaPasu.h"
 #include "passport/PasyUtil.h"
 #include "support/StubEshop.h"
 
@@ -63,5 +64,43 @@ void BM_ZakladHledaniId(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ZakladHledaniId)->Unit(benchmark::kMillisecond);
+
+// An order of 300 lines (every tenth a fertiliser, some plants twice): its passport list alone,
+// and the list with the passport check, as the items grid makes them for a paint.
+constexpr int kRadkuObjednavky = 300;
+
+tStubObjednavka& VelkaObjednavka() {
+    static tStubObjednavka o = [] {
+        tStubObjednavka v;
+        for (int i = 0; i < kRadkuObjednavky; ++i)
+            v.PridejRadek(Data().fIds[(i * 37) % 280], QString());
+        return v;
+    }();
+    return o;
+}
+
+void PasyObjednavky(benchmark::State& state, bool aKontrolovat) {
+    tData& d = Data();
+    const tNastaveniPasu nastaveni{false, "CZ", ""};
+    for (auto _ : state) {
+        tPasyPolozky pasy;
+        pasy.SestavPasy(VelkaObjednavka(), d.fProdukty, d.fVlastnosti, d.fKategorie, nastaveni);
+        if (aKontrolovat)
+            benchmark::DoNotOptimize(ZkontrolujPasy(VelkaObjednavka(), pasy, d.fProdukty, d.fVlastnosti,
+                                                    d.fKategorie, nastaveni, "CZ-1")
+                                         .fNalezy.size());
+        benchmark::DoNotOptimize(pasy.Pocet());
+    }
+}
+
+void BM_SestavPasyObjednavky(benchmark::State& state) {
+    PasyObjednavky(state, false);
+}
+BENCHMARK(BM_SestavPasyObjednavky)->Unit(benchmark::kMicrosecond);
+
+void BM_KontrolaPasuObjednavky(benchmark::State& state) {
+    PasyObjednavky(state, true);
+}
+BENCHMARK(BM_KontrolaPasuObjednavky)->Unit(benchmark::kMicrosecond);
 
 } // namespace

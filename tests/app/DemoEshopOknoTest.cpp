@@ -16,7 +16,8 @@ tBunka Bunka(tMrizka* g, int r, int c) {
 }
 
 TEST(DemoOkno, DownloadThenUpdateFillsTheGridsAndShowsPassportMarks) {
-    tTestoveOkno t("[Main]\nTypEshopu=999\n");
+    // With a standard traceability code the passport check has nothing to mark on a line.
+    tTestoveOkno t("[Main]\nTypEshopu=999\nStdKodVysledovatelnosti=2026\n");
     // Fertilisers need no passport; the mountain pine goes to a protected zone.
     t.dir.Zapis("Data/KategorieBezPasu.txt", "\xEF\xBB\xBFHnojiva\r\n");
     t.dir.Zapis("Data/VlastnostiProduktu.txt", "7\tCZ\tCZ-7\t0\tErwinia amylovora\r\n");

@@ -1,10 +1,10 @@
+#include "OknoTestUtil.h"
 #include "app/Main.h"
 #include "app/Mrizka.h"
 #include "app/SingleInstance.h"
 #include "config/ConfigUtil.h"
 #include "core/Hodiny.h"
 #include "support/TestUtil.h"
-#include "OknoTestUtil.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,8 +25,6 @@ public:
     bool PouzivatCislaObjednavek() const override { return false; }
     bool PouzivatStatus() const override { return false; }
 };
-
-
 
 TEST(HlavniOkno, UnregisteredShopTypeRunsWithoutAShop) {
     tOkno t("[Main]\nTypEshopu=77\n");

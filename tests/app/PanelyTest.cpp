@@ -18,7 +18,8 @@ namespace {
 constexpr int kTyp = 5;
 
 struct tPanely : ::testing::Test {
-    tOkno fOkno{"[Main]\nTypEshopu=5\n"};
+    // A standard traceability code: the passport check marks no line unless a test asks for it.
+    tOkno fOkno{"[Main]\nTypEshopu=5\nStdKodVysledovatelnosti=2025\n"};
     tTestDir& dir = fOkno.dir;
     tConfig& config = fOkno.config;
     bool fBezObjednavek = false;
@@ -132,7 +133,8 @@ TEST_F(tPanely, ItemsShowQuantitiesPricesAndPassportMarks) {
     o5.fRadky[0]->fMnozstvi = tCurrency::FromRaw(15000);
     o5.fRadky[0]->fCenaMalo = tCurrency::FromRaw(12345000);
     o5.fRadky[0]->fCenaVelko = tCurrency::FromInt(3);
-    Produkty().Pridej("104", "Jabloň 'Idared'", "Ovocné stromy").fNazev2 = "Malus domestica";
+    Produkty().Pridej("104", "Jabloň 'Idared'", "Ovocné stromy", "Malus domestica 'Idared'").fNazev2 =
+        "Malus domestica";
     w.aObjednavkyNacistZeZalohy->trigger();
     w.OznacObjednavku(5);
     tMrizka* g = w.grPolozky;

@@ -221,8 +221,12 @@ TEST_F(tTiskPasu, F6FilesThePdfUnderTheYearOfTheOrderAndLogsIt) {
     Stiskni(w, Qt::Key_F6);
     const QString cesta = config.ArchivPasuDir + "2025/obj-3.pdf";
     ASSERT_TRUE(QFileInfo::exists(cesta)) << cesta.toStdString();
-    EXPECT_TRUE(PosledniRadekProtokolu().endsWith("  Export souboru " + QDir::toNativeSeparators(cesta) +
-                                                  " dokončen."))
+    // The file's line, then what the passport check found (the pot counts as a plant here).
+    const QString protokol = w.eProtokol->toPlainText();
+    EXPECT_TRUE(protokol.contains("  Export souboru " + QDir::toNativeSeparators(cesta) + " dokončen.\n"))
+        << protokol.toStdString();
+    EXPECT_TRUE(
+        PosledniRadekProtokolu().contains("  Objednávka 3, kontrola pasů – upozornění: Název „Květináč"))
         << PosledniRadekProtokolu().toStdString();
     QFile f(cesta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
