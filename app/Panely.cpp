@@ -199,7 +199,10 @@ QString tModelPolozek::Tip(int aRadek, int aSloupec) const {
         tip += QStringLiteral("<p><b>%1:</b> %2</p>")
                    .arg(n->JeChyba() ? QStringLiteral("Chyba") : QStringLiteral("Upozornění"),
                         n->fZprava.toHtmlEscaped());
-    return tip;
+    // A tooltip of rich text wraps very narrow on its own; the table gives it a readable width.
+    return tip.isEmpty()
+               ? tip
+               : QStringLiteral("<table width=\"380\"><tr><td>") + tip + QStringLiteral("</td></tr></table>");
 }
 
 tModelProduktu::tModelProduktu(TMainForm& aOkno) : tMrizkaModel(&aOkno), fOkno(aOkno) {}

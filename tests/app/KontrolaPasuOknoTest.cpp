@@ -51,7 +51,7 @@ struct tKontrolaVOkne : ::testing::Test {
                                              }));
     }
     static QString Prosty(const QString& aHtml) {
-        return QTextDocumentFragment::fromHtml(aHtml).toPlainText();
+        return QTextDocumentFragment::fromHtml(aHtml).toPlainText().simplified();
     }
 };
 
@@ -78,7 +78,7 @@ TEST_F(tKontrolaVOkne, ThePreviewShowsTheFindingsAboveThePagesAndNothingForAClea
         EXPECT_TRUE(pruh->JeRozbaleny());
         EXPECT_TRUE(pruh->fSeznam->isVisible());
         EXPECT_LT(n.fPosuvnik->height(), vyskaStranek) << "the list takes room from the pages";
-        EXPECT_EQ(Prosty(pruh->eNalezy->text()).simplified(),
+        EXPECT_EQ(Prosty(pruh->eNalezy->text()),
                   "Upozornění: Produkt 999 („Zboží, které už katalog nemá“) v katalogu není, tento řádek "
                   "objednávky nedostane pas. Stáhněte produkty znovu (F5).");
         // One finding: the list is as high as its line, not higher.
