@@ -5,6 +5,7 @@
 #include "app/Panely.h"
 #include "app/SingleInstance.h"
 #include "config/ConfigUtil.h"
+#include "config/SlozkaAplikace.h"
 #include "config/Tajemstvi.h"
 #include "connectors/DemoEshopUtil.h"
 #include "core/Chyba.h"
@@ -93,7 +94,9 @@ TMainForm::TMainForm(tConfig& aConfig, const tRegistrovaneEshopy& aRegistr, QWid
 
     if (!fConfig.MaNastaveni())
         UvitejNovehoUzivatele();
-    // Notices of the credential store (also those from reading the settings before the window).
+    // The app folder in use; then the notices of the credential store (also those from reading
+    // the settings before the window).
+    ZapisDoProtokolu(TextSlozkyAplikace(fConfig.AppDir));
     Tajemstvi::NastavHlaseni(Protokol());
 
     // Creation step. The data folder is made here once, so a copy of the program can download
@@ -488,8 +491,9 @@ tProtokolProc TMainForm::Protokol() {
 }
 
 void TMainForm::NactiLokalizaciReportu(const QString& aJazyk) {
-    // FR_<jazyk>.xml beside the executable: <preklad><text id="...">...</text></preklad>.
-    QString cesta = fConfig.AppDir + QStringLiteral("FR_") + aJazyk + QStringLiteral(".xml");
+    // FR_<jazyk>.xml in the app folder or with the program: <preklad><text id="...">...</text></preklad>.
+    QString cesta =
+        NajdiSouborProgramu(fConfig.AppDir, QStringLiteral("FR_") + aJazyk + QStringLiteral(".xml"));
     if (!QFile::exists(cesta)) {
         if (aJazyk != QLatin1String("CZ"))
             NactiLokalizaciReportu(QStringLiteral("CZ"));

@@ -3,6 +3,7 @@
 #include "cli/Argumenty.h"
 #include "cli/JsonVystup.h"
 #include "config/ConfigUtil.h"
+#include "config/SlozkaAplikace.h"
 #include "config/Tajemstvi.h"
 #include "connectors/MistniKopie.h"
 #include "connectors/TestSpojeni.h"
@@ -19,7 +20,6 @@
 #include "shop/ObjednavkyVybrane.h"
 #include "shop/UNI.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
@@ -94,13 +94,15 @@ private:
     bool fStahuje = false;
 };
 
+// The window's app folder unless --app-dir names another; either must exist.
 QString SlozkaAplikace(const tZadaniCli& aZadani) {
-    const QString slozka = aZadani.Ma(QStringLiteral("app-dir")) ? aZadani.Hodnota(QStringLiteral("app-dir"))
-                                                                 : QCoreApplication::applicationDirPath();
-    const QFileInfo info(slozka);
-    if (slozka.isEmpty() || !info.isDir())
-        throw tChyba(QStringLiteral("Složka aplikace %1 neexistuje.").arg(QDir::toNativeSeparators(slozka)));
-    return info.absoluteFilePath();
+    const bool zadana = aZadani.Ma(QStringLiteral("app-dir"));
+    const QString zadanaSlozka = zadana ? aZadani.Hodnota(QStringLiteral("app-dir")) : QString();
+    const QString slozka = zadana && zadanaSlozka.isEmpty() ? QString() : DejSlozkuAplikace(zadanaSlozka);
+    if (slozka.isEmpty() || !QFileInfo(slozka).isDir())
+        throw tChyba(QStringLiteral("Složka aplikace %1 neexistuje.")
+                         .arg(QDir::toNativeSeparators(zadana ? zadanaSlozka : slozka)));
+    return slozka;
 }
 
 // Notices of the credential store go to the protocol while the session lives.
@@ -119,6 +121,7 @@ public:
     explicit tSezeni(const tZadaniCli& aZadani)
         : fConfig(SlozkaAplikace(aZadani)), fProtokol(aZadani.Ma(QStringLiteral("quiet"))),
           fHlaseniUloziste(fProtokol) {
+        fProtokol.Zapis(TextSlozkyAplikace(fConfig.AppDir));
         fConfig.NactiIniSoubor();
         tConfig::NastavGlobalni(&fConfig);
         tRegistrovanyEshopClass eshop = RegistrovaneEshopy().Najdi(fConfig.TypEshopu);

@@ -1,11 +1,11 @@
 #include "config/ConfigUtil.h"
 
 #include "config/IniSoubor.h"
+#include "config/SlozkaAplikace.h"
 #include "config/Tajemstvi.h"
 #include "core/Chyba.h"
 #include "core/Text.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 namespace {
@@ -38,7 +38,7 @@ tConfig::tConfig(const QString& aAppDir) : fZadanyAppDir(aAppDir) {
     Init();
 }
 
-tConfig::tConfig() : fZadanyAppDir(QCoreApplication::applicationDirPath()) {
+tConfig::tConfig() : fZadanyAppDir(DejSlozkuAplikace()) {
     Init();
 }
 

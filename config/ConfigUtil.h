@@ -7,12 +7,12 @@
 // Column widths of the products grid at 96 dpi, one element per column; empty = none stored.
 using tConfigSirkySloupcu = QList<std::int32_t>;
 
-// Every setting of the application, read from Config.ini beside the executable.
+// Every setting of the application, read from Config.ini in the app folder.
 class tConfig {
 public:
-    // aAppDir: the folder Config.ini and Data live in (the executable's folder in the program).
+    // aAppDir: the folder Config.ini and Data live in (the app folder).
     explicit tConfig(const QString& aAppDir);
-    // Uses the folder of the running executable (needs a QCoreApplication).
+    // Uses this build's app folder (DejSlozkuAplikace; needs a QCoreApplication).
     tConfig();
 
     void Init();

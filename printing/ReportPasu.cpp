@@ -1,6 +1,7 @@
 #include "printing/ReportPasu.h"
 
 #include "config/ConfigUtil.h"
+#include "config/SlozkaAplikace.h"
 #include "core/Chyba.h"
 #include "shop/UNI.h"
 
@@ -105,7 +106,7 @@ void NastavPromenneObjednavky(tReportPasu& aReport, const IObjednavka& aObjednav
     nastav("OdberatelMesto", aObjednavka.DejMesto());
     nastav("OdberatelIco", aObjednavka.DejIco());
     nastav("OdberatelDic", aObjednavka.DejDic());
-    nastav("PasyVlajkaEU", aConfig.AppDir + SouborVlajkyEU(aConfig.BarevneLogoEu));
+    nastav("PasyVlajkaEU", NajdiSouborProgramu(aConfig.AppDir, SouborVlajkyEU(aConfig.BarevneLogoEu)));
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -93,7 +94,12 @@ TEST(HlavniOkno, FilterClearButtonShowsOnlyWithText) {
 TEST(HlavniOkno, ProtocolLinesCarryTheLocalTime) {
     tOkno t;
     TMainForm& w = t.Ukaz();
-    w.eProtokol->clear(); // without the welcome of a first start
+    // A run names the app folder the window works in.
+    EXPECT_TRUE((w.eProtokol->toPlainText() + '\n')
+                    .contains("  Složka aplikace (nastavení a data): " +
+                              QDir::toNativeSeparators(QDir::cleanPath(t.dir.Cesta())) + '\n'))
+        << w.eProtokol->toPlainText().toStdString();
+    w.eProtokol->clear(); // without the welcome of a first start and the app folder
     Hodiny::NastavZdroj([] { return QDateTime(QDate(2026, 12, 13), QTime(9, 5, 3, 7)); });
     w.ZapisDoProtokolu("Stahování produktů");
     w.ZapisDoProtokolu("");

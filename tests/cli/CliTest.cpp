@@ -137,6 +137,10 @@ QRegularExpression RadekProtokolu(const QString& aText) {
 TEST_F(Cli, DownloadsFillTheLocalCopiesWithTheWindowsProtocolLines) {
     const tBeh produkty = Prikaz({"download-products"});
     EXPECT_EQ(produkty.fKod, 0) << produkty.fChyby.toStdString();
+    EXPECT_TRUE(produkty.fChyby.section('\n', 0, 0)
+                    .endsWith("  Složka aplikace (nastavení a data): " +
+                              QDir::toNativeSeparators(QDir::cleanPath(dir.Cesta()))))
+        << "the protocol opens with the app folder: " << produkty.fChyby.toStdString();
     EXPECT_EQ(dir.Precti("Data/" + kSouborDemoProduktu), DejDemoProdukty());
     EXPECT_TRUE(produkty.fChyby.contains(RadekProtokolu("Začíná načítání produktů...")))
         << produkty.fChyby.toStdString();
