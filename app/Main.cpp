@@ -83,7 +83,10 @@ TMainForm::TMainForm(tConfig& aConfig, const tRegistrovaneEshopy& aRegistr, QWid
     : QWidget(aRodic), fConfig(aConfig), fRegistr(aRegistr) {
     setObjectName(QStringLiteral("TMainForm"));
     setAttribute(Qt::WA_AlwaysShowToolTips);
-    setWindowIcon(TdmMain::Instance().Ikona(TdmMain::icPas));
+    // The program's own icon (also the menu entry's), for task bars that take it from the window;
+    // the image list brings the icon resources in.
+    TdmMain::Instance();
+    setWindowIcon(QIcon(QStringLiteral(":/icons/fytolist.svg")));
     VytvorAkce();
     VytvorMenu();
     VytvorRozlozeni();

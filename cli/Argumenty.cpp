@@ -1,7 +1,9 @@
 #include "cli/Argumenty.h"
 
+#include "config/SlozkaAplikace.h"
 #include "passport/KontrolaPasu.h"
 
+#include <QDir>
 #include <algorithm>
 #include <optional>
 
@@ -95,7 +97,10 @@ const QList<tVolbaCli>& SpolecneVolbyCli() {
         {QStringLiteral("app-dir"),
          {},
          QStringLiteral("SLOŽKA"),
-         QStringLiteral("Složka aplikace s Config.ini a složkou Data (výchozí: složka programu).")},
+         QStringLiteral("Složka aplikace s Config.ini a složkou Data (výchozí: %1).")
+             .arg(JeInstalovanySestaveni()
+                      ? QDir::toNativeSeparators(QDir::cleanPath(DejUzivatelskouSlozku()))
+                      : QStringLiteral("složka programu"))},
         {QStringLiteral("quiet"),
          QLatin1Char('q'),
          {},

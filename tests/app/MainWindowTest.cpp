@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -89,6 +90,17 @@ TEST(HlavniOkno, FilterClearButtonShowsOnlyWithText) {
     w.fVymazatProduktyFiltr->trigger();
     EXPECT_TRUE(w.eProduktyFiltr->text().isEmpty());
     EXPECT_FALSE(w.fVymazatProduktyFiltr->isVisible());
+}
+
+TEST(HlavniOkno, CarriesTheProgramsIconALeafWithAPassportLabel) {
+    tOkno t;
+    TMainForm& w = t.Ukaz();
+    const QImage ikona = w.windowIcon().pixmap(64, 64).toImage();
+    ASSERT_FALSE(ikona.isNull()) << "the icon's SVG did not load";
+    const QColor list = ikona.pixelColor(30, 22), stitek = ikona.pixelColor(50, 50);
+    EXPECT_GT(list.green(), list.red() + 40) << "the leaf is green";
+    EXPECT_GT(list.green(), list.blue() + 40);
+    EXPECT_EQ(stitek, QColor(Qt::white)) << "the label is white";
 }
 
 TEST(HlavniOkno, ProtocolLinesCarryTheLocalTime) {
