@@ -445,6 +445,7 @@ int VyzkousejSpojeni(const tZadaniCli& z) {
     tConfig config(SlozkaAplikace(z));
     tProtokolCli protokol(z.Ma(QStringLiteral("quiet")));
     tHlaseniUloziste hlaseni(protokol);
+    protokol.Zapis(TextSlozkyAplikace(config.AppDir));
     config.NactiIniSoubor();
     const tVysledekTestuSpojeni v = TestSpojeni::VyzkousejSpojeni(config, RegistrovaneEshopy());
     if (z.Ma(QStringLiteral("json"))) {
