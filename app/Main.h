@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QSplitter;
 class QToolButton;
 class tMrizka;
@@ -28,6 +29,7 @@ class tModelProduktu;
 class tZnackaAplikace;
 class tConfig;
 struct tPodkladyPasu;
+struct tVysledekDavkyPasu;
 
 // Shows the hourglass for its lifetime and restores the cursor also when the work throws.
 class tPresypaciHodiny {
@@ -100,6 +102,12 @@ public:
     // The passports of every order the orders grid lists into the archive (Main_Davka.cpp):
     // a progress dialog that can stop the run, and a closing line in the protocol.
     void ExportujPasyZobrazenychObjednavek();
+    // The same for printing (Main_Tisk.cpp): one print dialog, then a print job for each order.
+    void VytiskniPasyZobrazenychObjednavek();
+    // The printer remembered in the settings, when it still exists, set on a printer about to be
+    // offered; and the printer a print went to remembered (a failure to write it is only logged).
+    void PripravTiskarnu(QPrinter& aTiskarna) const;
+    void ZapamatujTiskarnu(const QPrinter& aTiskarna);
 
     // Report translation loaded by NactiLokalizaciReportu (id -> text), for the preview.
     const QHash<QString, QString>& PrekladReportu() const { return fPrekladReportu; }
@@ -109,6 +117,7 @@ public:
         *aObjednavkyFiltr, *aProduktyVlastnosti, *aVytisknoutPasy, *aExportPasuDoPdf, *aOdeslaniPasuEmailem,
         *aKategorieBezPasu, *aPridatKategoriiBezPasu, *aNastaveni, *aNajdiPolozkuObjednavkyVProduktech;
     QAction* aExportPasuVsechObjednavek = nullptr;
+    QAction* aTiskPasuVsechObjednavek = nullptr;
     QMenu *mProdukty, *mObjednavky, *mPolozky;
     tMrizka *grProdukty, *grObjednavky, *grPolozky;
     QLineEdit *eProduktyFiltr, *eObjednavkyFiltr;
@@ -154,6 +163,12 @@ private:
     void PripojPanely();
     void PripojTiskPasu();
     void VytvorDavkovyExport();
+    void VytvorDavkovyTisk();
+    // A batch over the orders the grid lists, under a progress dialog that can stop it; its
+    // summary goes to the protocol, and a run with errors ends in a message.
+    using tDavkaPasu = std::function<tVysledekDavkyPasu(const tObjednavkyVybrane&,
+                                                        const std::function<bool(int, int, int)>&)>;
+    void ProvedDavkuPasu(const QString& aTitulek, const tDavkaPasu& aDavka);
     bool MysNadProdukty(QObject* aObjekt, QEvent* aUdalost);
     void UlozSirkySloupcuProduktu();
     // First start: the welcome lines of the protocol, and the settings button that stands out

@@ -27,32 +27,39 @@ void TMainForm::VytvorDavkovyExport() {
     });
     connect(aExportPasuVsechObjednavek, &QAction::triggered, this,
             [this] { Proved([this] { ExportujPasyZobrazenychObjednavek(); }); });
+    VytvorDavkovyTisk();
 }
 
 void TMainForm::ExportujPasyZobrazenychObjednavek() {
     if (!fObjednavkyIface || !fProduktyIface || fObjednavkyVybrane.isEmpty())
         return;
+    ProvedDavkuPasu(QStringLiteral("Export pasů do PDF"),
+                    [this](const tObjednavkyVybrane& aObjednavky, const tPrubehDavkyPasu& aPrubeh) {
+                        return ExportujPasyObjednavek(aObjednavky, *fObjednavkyIface, PodkladyPasu(), {},
+                                                      Protokol(), aPrubeh);
+                    });
+}
+
+void TMainForm::ProvedDavkuPasu(const QString& aTitulek, const tDavkaPasu& aDavka) {
     // The ids as listed when the run starts; the window takes no input while it goes on.
     const tObjednavkyVybrane objednavky = fObjednavkyVybrane;
     QProgressDialog prubeh(QString(), QStringLiteral("Zrušit"), 0, int(objednavky.size()), this);
     prubeh.setObjectName(QStringLiteral("dlgPrubehExportuPasu"));
-    prubeh.setWindowTitle(QStringLiteral("Export pasů do PDF"));
+    prubeh.setWindowTitle(aTitulek);
     // Shown from the start and window-modal: while it stands the window takes no input, so the
     // events let through between two orders (painting, the cancel button) cannot touch the orders.
     prubeh.setWindowModality(Qt::WindowModal);
     prubeh.setMinimumDuration(0);
     prubeh.setAutoClose(false);
     prubeh.show();
-    const tVysledekDavkyPasu vysledek = ExportujPasyObjednavek(
-        objednavky, *fObjednavkyIface, PodkladyPasu(), {}, Protokol(),
-        [&](int aHotovo, int aCelkem, int aId) {
-            if (aId >= 0)
-                prubeh.setLabelText(
-                    QStringLiteral("Objednávka %1 (%2 z %3)").arg(aId).arg(aHotovo + 1).arg(aCelkem));
-            prubeh.setValue(aHotovo);
-            QCoreApplication::processEvents();
-            return !prubeh.wasCanceled();
-        });
+    const tVysledekDavkyPasu vysledek = aDavka(objednavky, [&](int aHotovo, int aCelkem, int aId) {
+        if (aId >= 0)
+            prubeh.setLabelText(
+                QStringLiteral("Objednávka %1 (%2 z %3)").arg(aId).arg(aHotovo + 1).arg(aCelkem));
+        prubeh.setValue(aHotovo);
+        QCoreApplication::processEvents();
+        return !prubeh.wasCanceled();
+    });
     prubeh.close();
     const QString shrnuti = ShrnutiDavkyPasu(vysledek);
     ZapisDoProtokolu(shrnuti);

@@ -123,6 +123,8 @@ void TMainForm::VytiskniPasy(int aVystup) {
         nahled.NastavOdeslaniEmailem([&] { odeslatEmailem(nahled.Dokument(), &nahled); });
         if (!kontrola.JeCista())
             nahled.PridejNadStranky(new tPruhKontrolyPasu(kontrola, &nahled));
+        PripravTiskarnu(nahled.Tiskarna());
+        nahled.NastavPoVolbeTiskarny([this](const QPrinter& aTiskarna) { ZapamatujTiskarnu(aTiskarna); });
         hodiny.reset();
         nahled.exec();
         break;

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPageSetupDialog>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -190,8 +189,6 @@ void tNahledPasu::VytvorAkce() {
     const TdmMain& dm = TdmMain::Instance();
     aTisk = Akce("Nahled.Tisk", QStringLiteral("Tisk..."), {}, QKeySequence::Print);
     aTisk->setIcon(dm.Ikona(TdmMain::icTisk));
-    aVzhledStranky =
-        Akce("Nahled.VzhledStranky", QStringLiteral("Vzhled stránky..."), ":/nahled/vzhled-stranky.svg");
     aPriblizit =
         Akce("Nahled.Priblizit", QStringLiteral("Přiblížit"), ":/nahled/priblizit.svg", QKeySequence::ZoomIn);
     aOddalit =
@@ -218,7 +215,6 @@ void tNahledPasu::VytvorAkce() {
     aZavrit = Akce("Nahled.Zavrit", QStringLiteral("Zavřít"), ":/nahled/zavrit.svg");
 
     connect(aTisk, &QAction::triggered, this, [this] { Proved([this] { Tisk(); }); });
-    connect(aVzhledStranky, &QAction::triggered, this, [this] { Proved([this] { VzhledStranky(); }); });
     connect(aPriblizit, &QAction::triggered, this, [this] { Priblizit(); });
     connect(aOddalit, &QAction::triggered, this, [this] { Oddalit(); });
     connect(aPodleSirky, &QAction::triggered, this, [this] { PodleSirky(); });
@@ -262,7 +258,6 @@ void tNahledPasu::VytvorNastroje() {
 
     tbNahled->addAction(aTisk);
     sTextem(aTisk);
-    tbNahled->addAction(aVzhledStranky);
     tbNahled->addSeparator();
 
     tbNahled->addAction(aExportPdf);
@@ -346,6 +341,10 @@ void tNahledPasu::NastavOdeslaniEmailem(std::function<void()> aOdeslat) {
 
 void tNahledPasu::PridejNadStranky(QWidget* aWidget) {
     static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(fPosuvnik), aWidget);
+}
+
+void tNahledPasu::NastavPoVolbeTiskarny(std::function<void(const QPrinter&)> aPoVolbe) {
+    fPoVolbeTiskarny = std::move(aPoVolbe);
 }
 
 void tNahledPasu::Proved(const std::function<void()>& aPrace) {
@@ -498,23 +497,20 @@ bool tNahledPasu::eventFilter(QObject* aObjekt, QEvent* aUdalost) {
 void tNahledPasu::Tisk() {
     QPrintDialog dialog(fTiskarna.get(), this);
     dialog.setWindowTitle(fTexty("Nahled.TiskTitulek", QStringLiteral("Tisk")));
+    // No paper choice: the labels print on A4 at their own size whatever the dialog would set.
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCurrentPage |
-                      QAbstractPrintDialog::PrintShowPageSize);
+                      QAbstractPrintDialog::PrintCollateCopies);
     dialog.setMinMax(1, PocetStranek());
     if (dialog.exec() != QDialog::Accepted)
         return;
+    if (fPoVolbeTiskarny)
+        fPoVolbeTiskarny(*fTiskarna);
     if (fTiskarna->printRange() == QPrinter::CurrentPage) {
         fTiskarna->setPrintRange(QPrinter::PageRange);
         fTiskarna->setFromTo(fStranka + 1, fStranka + 1);
     }
     tPresypaciHodiny hodiny;
     Vytiskni(fDokument, *fTiskarna);
-}
-
-void tNahledPasu::VzhledStranky() {
-    QPageSetupDialog dialog(fTiskarna.get(), this);
-    dialog.setWindowTitle(fTexty("Nahled.VzhledStrankyTitulek", QStringLiteral("Vzhled stránky")));
-    dialog.exec();
 }
 
 void tNahledPasu::Export(const QString& aNadpis, const QString& aFiltr, const QString& aPripona,

@@ -1,7 +1,8 @@
 #pragma once
 
-// The passport preview: the prepared pages painted as vectors at any zoom, with printing,
-// page setup, page navigation, exports (PDF, PNG and JPEG at 200 dpi, SVG) and e-mail.
+// The passport preview: the prepared pages painted as vectors at any zoom, with printing
+// (always A4 at the labels' own size, so there is no page setup), page navigation, exports (PDF, PNG and JPEG
+// at 200 dpi, SVG) and e-mail.
 
 #include "app/TextyReportu.h"
 #include "printing/PdfInfo.h"
@@ -37,6 +38,8 @@ public:
     void NastavOdeslaniEmailem(std::function<void()> aOdeslat);
     // A widget between the toolbar and the pages (the passport check); the preview owns it.
     void PridejNadStranky(QWidget* aWidget);
+    // Called with the printer once the print dialog is confirmed (the window remembers it).
+    void NastavPoVolbeTiskarny(std::function<void(const QPrinter&)> aPoVolbe);
 
     const tDokumentReportu& Dokument() const { return fDokument; }
     int PocetStranek() const { return static_cast<int>(fDokument.fStranky.size()); }
@@ -61,9 +64,8 @@ public:
     // The printer of this preview (the default printer at first); it outlives every dialog using it.
     QPrinter& Tiskarna() { return *fTiskarna; }
 
-    QAction *aTisk, *aVzhledStranky, *aPriblizit, *aOddalit, *aPodleSirky, *aCelaStranka, *aPrvni,
-        *aPredchozi, *aDalsi, *aPosledni, *aExportPdf, *aExportPng, *aExportJpeg, *aExportSvg, *aEmail,
-        *aZavrit;
+    QAction *aTisk, *aPriblizit, *aOddalit, *aPodleSirky, *aCelaStranka, *aPrvni, *aPredchozi, *aDalsi,
+        *aPosledni, *aExportPdf, *aExportPng, *aExportJpeg, *aExportSvg, *aEmail, *aZavrit;
     QToolBar* tbNahled;
     QComboBox* eMeritko;
     QSpinBox* eStranka;
@@ -81,7 +83,6 @@ private:
     void VytvorAkce();
     void VytvorNastroje();
     void Tisk();
-    void VzhledStranky();
     void Export(const QString& aNadpis, const QString& aFiltr, const QString& aPripona,
                 const std::function<QStringList(const QString&)>& aUloz);
     void Proved(const std::function<void()>& aPrace);
@@ -98,6 +99,7 @@ private:
     QString fJmenoSouboru;
     tTextyReportu fTexty;
     std::function<void()> fOdeslatEmailem;
+    std::function<void(const QPrinter&)> fPoVolbeTiskarny;
     tStrankyNahledu* fStranky;
     double fMeritko = kVychoziMeritko;
     tRezimMeritka fRezim = tRezimMeritka::Pevne;

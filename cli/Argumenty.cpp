@@ -217,6 +217,38 @@ const QList<tPrikazCli>& PrikazyCli() {
          kVsechnyObjednavky + QList<tVolbaCli>{kJson},
          0,
          -1},
+        {QStringLiteral("print"),
+         {QStringLiteral("print ID_OBJEDNÁVKY... [--printer NÁZEV] [--copies N]"),
+          QStringLiteral("print --all [--filter TEXT] [--since DATUM] [--printer NÁZEV] [--copies N]")},
+         QStringLiteral("Vytiskne pasy objednávek, jednu tiskovou úlohu na objednávku."),
+         QStringLiteral(
+             "Vytiskne pasy objednávek z místní kopie stejně jako „Tisk pasů“ (F9) a tisk z náhledu:\n"
+             "štítky na A4 ve skutečné velikosti, bez zmenšení na tisknutelnou oblast tiskárny.\n"
+             "Každá objednávka je jedna tisková úloha a má řádek v protokolu. Bez --printer tiskne\n"
+             "na výchozí tiskárnu systému. Neexistující tiskárna, neznámá objednávka nebo úloha,\n"
+             "kterou tiskárna nepřijala, vrací kód 1 (ostatní objednávky se přesto vytisknou).\n"
+             "S --all vytiskne objednávky jako hromadný export: bez objednávek bez pasů a smazaných."),
+         kVsechnyObjednavky +
+             QList<tVolbaCli>{
+                 {QStringLiteral("printer"),
+                  {},
+                  QStringLiteral("NÁZEV"),
+                  QStringLiteral(
+                      "Tiskárna (výchozí: výchozí tiskárna systému); názvy vypíše příkaz printers.")},
+                 {QStringLiteral("copies"),
+                  {},
+                  QStringLiteral("N"),
+                  QStringLiteral("Počet kopií, 1 až 999 (výchozí 1).")}},
+         0,
+         -1},
+        {QStringLiteral("printers"),
+         {QStringLiteral("printers [--json]")},
+         QStringLiteral("Vypíše tiskárny systému, výchozí označí."),
+         QStringLiteral("Vypíše tiskárny, na které lze tisknout (příkaz print --printer NÁZEV), jako text\n"
+                        "oddělený tabulátory se sloupcem „Výchozí“ (ano u výchozí tiskárny systému)."),
+         {kJson},
+         0,
+         0},
     };
     return prikazy;
 }
@@ -304,11 +336,12 @@ QString NapovedaCli(const QString& aPrikaz) {
     for (const tPrikazCli& p : PrikazyCli())
         prikazy.append({p.fNazev, p.fPopis});
     return kNazevCli +
-           QStringLiteral(" – Fytolist bez okna: stažení katalogu a objednávek z e-shopu, seznamy produktů,\n"
-                          "objednávek a pasů, kontrola pasů a export rostlinolékařských pasů do archivu PDF. "
-                          "Pracuje se\n"
-                          "stejnou složkou aplikace (Config.ini a Data) jako program Fytolist.\n\n"
-                          "Použití:\n  ") +
+           QStringLiteral(
+               " – Fytolist bez okna: stažení katalogu a objednávek z e-shopu, seznamy produktů,\n"
+               "objednávek a pasů, kontrola pasů, export rostlinolékařských pasů do archivu PDF a jejich\n"
+               "tisk. Pracuje se "
+               "stejnou složkou aplikace (Config.ini a Data) jako program Fytolist.\n\n"
+               "Použití:\n  ") +
            kNazevCli + QStringLiteral(" [společné volby] PŘÍKAZ [volby] [argumenty]\n  ") + kNazevCli +
            QStringLiteral(" PŘÍKAZ --help\n\nPříkazy:\n") + Tabulka(prikazy) + spolecne +
            QStringLiteral(

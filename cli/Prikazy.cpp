@@ -17,11 +17,14 @@
 #include "passport/VyberProduktu.h"
 #include "printing/DavkaPasu.h"
 #include "printing/ExportPasu.h"
+#include "printing/TiskPasu.h"
+#include "printing/TiskReportu.h"
 #include "shop/ObjednavkyVybrane.h"
 #include "shop/UNI.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPrinter>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -373,27 +376,84 @@ QList<std::int32_t> ObjednavkyPrikazu(tSezeni& s, const tZadaniCli& z) {
     return objednavky;
 }
 
-int ExportujPdf(tSezeni& s, const tZadaniCli& z) {
-    const QList<std::int32_t> objednavky = ObjednavkyPrikazu(s, z);
+// What a batch command (export-pdf, print) skips: with --all what the window's batch export skips;
+// orders named one by one are taken as the window's F6 or F9 takes them, whatever they hold.
+tVolbyDavkyPasu VolbyDavky(const tZadaniCli& z) {
     tVolbyDavkyPasu volby;
     if (!z.Ma(QStringLiteral("all"))) {
-        // Orders named one by one are exported as the window's export does, whatever they hold.
         volby.fPreskocitBezPasu = false;
         volby.fPreskocitSmazane = false;
     }
+    return volby;
+}
 
-    const bool prubeh = !s.fProtokol.Tichy() && objednavky.size() > 1;
-    const tVysledekDavkyPasu v = ExportujPasyObjednavek(
-        objednavky, *s.fObjednavky, s.Podklady(), volby, s.fProtokol.Proc(),
-        [&](int aHotovo, int aCelkem, int aId) {
-            if (prubeh && aId >= 0)
-                Hlaseni(QStringLiteral("[%1/%2] objednávka %3").arg(aHotovo + 1).arg(aCelkem).arg(aId));
-            return true;
-        });
+// Progress lines of a batch of several orders on the error output.
+tPrubehDavkyPasu PrubehDavky(const tSezeni& s, qsizetype aPocet) {
+    const bool prubeh = !s.fProtokol.Tichy() && aPocet > 1;
+    return [prubeh](int aHotovo, int aCelkem, int aId) {
+        if (prubeh && aId >= 0)
+            Hlaseni(QStringLiteral("[%1/%2] objednávka %3").arg(aHotovo + 1).arg(aCelkem).arg(aId));
+        return true;
+    };
+}
+
+int ExportujPdf(tSezeni& s, const tZadaniCli& z) {
+    const QList<std::int32_t> objednavky = ObjednavkyPrikazu(s, z);
+    const tVysledekDavkyPasu v =
+        ExportujPasyObjednavek(objednavky, *s.fObjednavky, s.Podklady(), VolbyDavky(z), s.fProtokol.Proc(),
+                               PrubehDavky(s, objednavky.size()));
     for (const QString& soubor : v.fSoubory)
         Vypis(QDir::toNativeSeparators(soubor) + u'\n');
     s.fProtokol.Zapis(ShrnutiDavkyPasu(v));
     return v.MaChyby() ? 1 : 0;
+}
+
+int PocetKopii(const tZadaniCli& z) {
+    if (!z.Ma(QStringLiteral("copies")))
+        return 1;
+    bool ok = false;
+    const int kopie = z.Hodnota(QStringLiteral("copies")).trimmed().toInt(&ok);
+    if (!ok || kopie < 1 || kopie > 999)
+        throw tChybaPouziti(QStringLiteral("Volba --copies má hodnotu 1 až 999, ne „%1“.")
+                                .arg(z.Hodnota(QStringLiteral("copies"))),
+                            z.fPrikaz);
+    return kopie;
+}
+
+// The printer is found before anything is loaded: a wrong name costs no time.
+int Tiskni(tSezeni& s, const tZadaniCli& z) {
+    QPrinter tiskarna(QPrinter::HighResolution);
+    try {
+        NastavTiskarnu(tiskarna, z.Hodnota(QStringLiteral("printer")));
+    } catch (const tChyba& e) {
+        Hlaseni(kNazevCli + QStringLiteral(": CHYBA! ") + e.Zprava() + QStringLiteral(" Seznam tiskáren: ") +
+                kNazevCli + QStringLiteral(" printers"));
+        return 1;
+    }
+    tiskarna.setCopyCount(PocetKopii(z));
+    const QList<std::int32_t> objednavky = ObjednavkyPrikazu(s, z);
+    const tVysledekDavkyPasu v =
+        VytiskniPasyObjednavek(objednavky, *s.fObjednavky, s.Podklady(), VolbyDavky(z), tiskarna,
+                               s.fProtokol.Proc(), PrubehDavky(s, objednavky.size()));
+    s.fProtokol.Zapis(ShrnutiDavkyPasu(v));
+    return v.MaChyby() ? 1 : 0;
+}
+
+int VypisTiskarny(const tZadaniCli& z) {
+    const QStringList tiskarny = DejTiskarny();
+    const QString vychozi = DejVychoziTiskarnu();
+    if (z.Ma(QStringLiteral("json"))) {
+        nlohmann::ordered_json pole = nlohmann::ordered_json::array();
+        for (const QString& t : tiskarny)
+            pole.push_back({{"name", t.toStdString()}, {"default", t == vychozi}});
+        Pis(stdout, TextJson(pole));
+        return 0;
+    }
+    QString text = RadekTabulky({QStringLiteral("Tiskárna"), QStringLiteral("Výchozí")});
+    for (const QString& t : tiskarny)
+        text += RadekTabulky({t, t == vychozi ? QStringLiteral("ano") : QString()});
+    Vypis(text);
+    return 0;
 }
 
 // The passport check of each order: one finding a line (or JSON), exit 1 when one is an error.
@@ -475,7 +535,8 @@ void OverPouziti(const tZadaniCli& z) {
             KlicRazeni(z.Hodnota(QStringLiteral("sort")), p);
     } else if (p == QLatin1String("passports")) {
         IdObjednavky(z.fArgumenty.first(), p);
-    } else if (p == QLatin1String("export-pdf") || p == QLatin1String("check")) {
+    } else if (p == QLatin1String("export-pdf") || p == QLatin1String("check") ||
+               p == QLatin1String("print")) {
         const bool vse = z.Ma(QStringLiteral("all"));
         if (vse && !z.fArgumenty.isEmpty())
             throw tChybaPouziti(QStringLiteral("Zadejte buď ID objednávek, nebo --all, ne obojí."), p);
@@ -488,6 +549,9 @@ void OverPouziti(const tZadaniCli& z) {
             IdObjednavky(a, p);
         if (z.Ma(QStringLiteral("since")))
             DatumOd(z.Hodnota(QStringLiteral("since")), p);
+        PocetKopii(z);
+        if (z.Ma(QStringLiteral("printer")) && z.Hodnota(QStringLiteral("printer")).trimmed().isEmpty())
+            throw tChybaPouziti(QStringLiteral("Volba --printer vyžaduje název tiskárny."), p);
     }
 }
 
@@ -495,6 +559,8 @@ int Proved(const tZadaniCli& z) {
     OverPouziti(z);
     if (z.fPrikaz == QLatin1String("test-connection"))
         return VyzkousejSpojeni(z);
+    if (z.fPrikaz == QLatin1String("printers"))
+        return VypisTiskarny(z);
     tSezeni s(z);
     const QString& p = z.fPrikaz;
     if (p == QLatin1String("download-products"))
@@ -515,6 +581,8 @@ int Proved(const tZadaniCli& z) {
         return ExportujPdf(s, z);
     if (p == QLatin1String("check"))
         return Zkontroluj(s, z);
+    if (p == QLatin1String("print"))
+        return Tiskni(s, z);
     throw tChybaPouziti(QStringLiteral("Neznámý příkaz „%1“.").arg(p));
 }
 

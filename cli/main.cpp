@@ -12,11 +12,13 @@
 
 namespace {
 
-// Only the PDF export paints (fonts need a QGuiApplication); the rest runs on the plain core.
+// Only the PDF export and printing paint (fonts, printers need a QGuiApplication); the rest runs on
+// the plain core.
 bool PotrebujeGrafiku(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "export-pdf") == 0)
-            return true;
+        for (const char* prikaz : {"export-pdf", "print", "printers"})
+            if (std::strcmp(argv[i], prikaz) == 0)
+                return true;
     return false;
 }
 

@@ -11,6 +11,7 @@
 namespace {
 
 const char* const kMain = "Main";
+const char* const kTisk = "Tisk";
 
 tConfig* gConfig = nullptr;
 
@@ -78,6 +79,7 @@ void tConfig::NactiIniSoubor() {
     FirmaIco = ini.Text(kMain, "FirmaIco", QString());
     FirmaDic = ini.Text(kMain, "FirmaDic", QString());
     FirmaRegCislo = ini.Text(kMain, "FirmaRegCislo", QString());
+    Tiskarna = ini.Text(kTisk, "Tiskarna", QString()).trimmed();
     // The store is asked also for a secret the file holds: that tells whether it can move there.
     bool tajneVSouboru = false;
     for (const tTajneNastaveni& t : kTajne) {
@@ -143,6 +145,12 @@ void tConfig::ZapisDoIniSouboru() const {
     }
     if (tajneVSouboru)
         Tajemstvi::OznamTajemstviVSouboru();
+}
+
+void tConfig::ZapisTiskarnuDoIni() const {
+    tIni ini(CestaIni());
+    ini.Zapis(kTisk, "Tiskarna", Tiskarna);
+    ini.Uloz();
 }
 
 void tConfig::NactiSirkySloupcuZIni() {

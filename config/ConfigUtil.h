@@ -18,6 +18,8 @@ public:
     void Init();
     void NactiIniSoubor();
     void ZapisDoIniSouboru() const;
+    // The printer last printed on ([Tisk] Tiskarna), written alone, the rest of the file kept.
+    void ZapisTiskarnuDoIni() const;
     void NactiSirkySloupcuZIni();
     void ZapisSirkySloupcuDoIni() const;
     // aSirkyVPixelech: the grid's current column widths in device pixels, or none when there is no grid.
@@ -63,6 +65,7 @@ public:
     QString FirmaDic;
     QString FirmaRegCislo;
     tConfigSirkySloupcu SirkySloupcu;
+    QString Tiskarna; // empty: the system's default printer
 
 private:
     QString fZadanyAppDir;

@@ -12,10 +12,13 @@ void Zapis(const tProtokolProc& aProtokol, const QString& aText) {
 
 } // namespace
 
-tVysledekDavkyPasu ExportujPasyObjednavek(const QList<std::int32_t>& aObjednavky, IObjednavky& aSeznam,
-                                          const tPodkladyPasu& aPodklady, const tVolbyDavkyPasu& aVolby,
-                                          const tProtokolProc& aProtokol, const tPrubehDavkyPasu& aPrubeh) {
+tVysledekDavkyPasu ZpracujPasyObjednavek(const QList<std::int32_t>& aObjednavky, IObjednavky& aSeznam,
+                                         const tPodkladyPasu& aPodklady, const tVolbyDavkyPasu& aVolby,
+                                         tDruhDavkyPasu aDruh, const tVystupDavkyPasu& aVystup,
+                                         const tProtokolProc& aProtokol, const tPrubehDavkyPasu& aPrubeh) {
+    const bool tisk = aDruh == tDruhDavkyPasu::Tisk;
     tVysledekDavkyPasu v;
+    v.fDruh = aDruh;
     v.fCelkem = int(aObjednavky.size());
     tPasyPolozky pasy;
     for (std::int32_t id : aObjednavky) {
@@ -33,17 +36,22 @@ tVysledekDavkyPasu ExportujPasyObjednavek(const QList<std::int32_t>& aObjednavky
             }
             if (aVolby.fPreskocitSmazane && objednavka->DejJeSmazana()) {
                 ++v.fSmazanych;
-                Zapis(aProtokol, QStringLiteral("Objednávka %1 je smazaná, pasy se neexportují.").arg(id));
+                Zapis(aProtokol, (tisk ? QStringLiteral("Objednávka %1 je smazaná, pasy se netisknou.")
+                                       : QStringLiteral("Objednávka %1 je smazaná, pasy se neexportují."))
+                                     .arg(id));
                 continue;
             }
             const tReportObjednavky report(*objednavka, aPodklady, pasy);
             if (aVolby.fPreskocitBezPasu && report.PocetPasu() == 0) {
                 ++v.fBezPasu;
-                Zapis(aProtokol, QStringLiteral("Objednávka %1 nemá žádné pasy, soubor nevznikl.").arg(id));
+                Zapis(aProtokol, (tisk ? QStringLiteral("Objednávka %1 nemá žádné pasy, netiskne se.")
+                                       : QStringLiteral("Objednávka %1 nemá žádné pasy, soubor nevznikl."))
+                                     .arg(id));
                 continue;
             }
-            v.fSoubory.append(
-                ExportujPasyDoArchivu(report.Report(), *objednavka, aPodklady.fConfig, aProtokol));
+            const QString soubor = aVystup(report, *objednavka);
+            if (!soubor.isEmpty())
+                v.fSoubory.append(soubor);
             ++v.fSouboru;
             const tKontrolaPasu& kontrola = report.Kontrola();
             ZapisNalezyKontroly(id, kontrola, aProtokol);
@@ -61,21 +69,34 @@ tVysledekDavkyPasu ExportujPasyObjednavek(const QList<std::int32_t>& aObjednavky
     return v;
 }
 
+tVysledekDavkyPasu ExportujPasyObjednavek(const QList<std::int32_t>& aObjednavky, IObjednavky& aSeznam,
+                                          const tPodkladyPasu& aPodklady, const tVolbyDavkyPasu& aVolby,
+                                          const tProtokolProc& aProtokol, const tPrubehDavkyPasu& aPrubeh) {
+    return ZpracujPasyObjednavek(
+        aObjednavky, aSeznam, aPodklady, aVolby, tDruhDavkyPasu::Export,
+        [&](const tReportObjednavky& aReport, const IObjednavka& aObjednavka) {
+            return ExportujPasyDoArchivu(aReport.Report(), aObjednavka, aPodklady.fConfig, aProtokol);
+        },
+        aProtokol, aPrubeh);
+}
+
 QString ShrnutiDavkyPasu(const tVysledekDavkyPasu& aVysledek) {
-    const QString pocty = QStringLiteral("souborů: %1, z nich s chybou v pasech %5 a jen s upozorněním %6, "
-                                         "objednávek bez pasů: %2, smazaných: %3, chyb: %4")
-                              .arg(aVysledek.fSouboru)
+    const bool tisk = aVysledek.fDruh == tDruhDavkyPasu::Tisk;
+    const QString pocty = (tisk ? QStringLiteral("tiskových úloh: %1") : QStringLiteral("souborů: %1"))
+                              .arg(aVysledek.fSouboru) +
+                          QStringLiteral(", z nich s chybou v pasech %1 a jen s upozorněním %2, "
+                                         "objednávek bez pasů: %3, smazaných: %4, chyb: %5")
+                              .arg(aVysledek.fSChybouKontroly)
+                              .arg(aVysledek.fSUpozornenimKontroly)
                               .arg(aVysledek.fBezPasu)
                               .arg(aVysledek.fSmazanych)
-                              .arg(aVysledek.fChyb)
-                              .arg(aVysledek.fSChybouKontroly)
-                              .arg(aVysledek.fSUpozornenimKontroly);
+                              .arg(aVysledek.fChyb);
+    const QString co = tisk ? QStringLiteral("Tisk pasů") : QStringLiteral("Export pasů do PDF");
     if (aVysledek.fPreruseno)
-        return QStringLiteral("Export pasů do PDF přerušen po %1 z %2 objednávek (%3).")
+        return QStringLiteral("%1 přerušen po %2 z %3 objednávek (%4).")
+            .arg(co)
             .arg(aVysledek.fZpracovano)
             .arg(aVysledek.fCelkem)
             .arg(pocty);
-    return QStringLiteral("Export pasů do PDF dokončen, objednávek: %1 (%2).")
-        .arg(aVysledek.fCelkem)
-        .arg(pocty);
+    return QStringLiteral("%1 dokončen, objednávek: %2 (%3).").arg(co).arg(aVysledek.fCelkem).arg(pocty);
 }

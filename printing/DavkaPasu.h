@@ -1,7 +1,7 @@
 #pragma once
 
-// The passports of many orders into the archive in one run: the window's batch action and the
-// command line's export share this loop. Painting needs a QGuiApplication (fonts).
+// The passports of many orders in one run, into the archive or onto a printer: the window's batch
+// actions and the command line share this loop. Painting needs a QGuiApplication (fonts).
 
 #include "printing/ExportPasu.h"
 
@@ -18,10 +18,14 @@ struct tVolbyDavkyPasu {
     bool fPreskocitSmazane = true;
 };
 
+// What a run does with each order's passports; it names the run in the protocol.
+enum class tDruhDavkyPasu { Export, Tisk };
+
 struct tVysledekDavkyPasu {
+    tDruhDavkyPasu fDruh = tDruhDavkyPasu::Export;
     int fCelkem = 0;     // orders asked for
     int fZpracovano = 0; // orders gone through before the end or a stop
-    int fSouboru = 0;
+    int fSouboru = 0;    // files written, or print jobs sent
     int fBezPasu = 0;
     int fSmazanych = 0;
     int fChyb = 0;
@@ -38,6 +42,15 @@ struct tVysledekDavkyPasu {
 // end (aHotovo == aCelkem, aObjednavkaId -1). Returning false stops the run before that order.
 using tPrubehDavkyPasu = std::function<bool(int aHotovo, int aCelkem, int aObjednavkaId)>;
 
+// Hands each order's report to the output (files it, prints it), which returns the file written
+// (empty when it wrote none) or throws tChyba. Orders are skipped as aVolby says.
+using tVystupDavkyPasu =
+    std::function<QString(const tReportObjednavky& aReport, const IObjednavka& aObjednavka)>;
+tVysledekDavkyPasu ZpracujPasyObjednavek(const QList<std::int32_t>& aObjednavky, IObjednavky& aSeznam,
+                                         const tPodkladyPasu& aPodklady, const tVolbyDavkyPasu& aVolby,
+                                         tDruhDavkyPasu aDruh, const tVystupDavkyPasu& aVystup,
+                                         const tProtokolProc& aProtokol, const tPrubehDavkyPasu& aPrubeh);
+
 // Exports the orders in the given order, each as the single export does (one protocol line a file,
 // an existing file replaced). An order the list does not know, or one whose file cannot be written,
 // is logged as "CHYBA! ..." and counted; the run goes on with the next one. Skipped orders get a
@@ -47,6 +60,7 @@ tVysledekDavkyPasu ExportujPasyObjednavek(const QList<std::int32_t>& aObjednavky
                                           const tPodkladyPasu& aPodklady, const tVolbyDavkyPasu& aVolby,
                                           const tProtokolProc& aProtokol, const tPrubehDavkyPasu& aPrubeh);
 
-// The closing protocol line: files written (and of them those with errors or only warnings in the
-// passport check), orders without passports, deleted ones skipped, errors, and how far a stopped run came.
+// The closing protocol line: files written or jobs printed (and of them those with errors or only warnings
+// in the passport check), orders without passports, deleted ones skipped, errors, and how far a stopped run
+// came.
 QString ShrnutiDavkyPasu(const tVysledekDavkyPasu& aVysledek);

@@ -5,6 +5,7 @@
 #include "passport/KategorieUtil.h"
 #include "passport/ProduktyUtil.h"
 #include "passport/VyberProduktu.h"
+#include "support/SpusteniProgramu.h"
 #include "support/TestUtil.h"
 #include "support/http/TestHttpServer.h"
 
@@ -21,12 +22,6 @@ namespace {
 // Ordered, so that the order of the fields is checked too.
 using json = nlohmann::ordered_json;
 
-struct tBeh {
-    int fKod = -1;
-    QString fVystup; // standard output
-    QString fChyby;  // error output
-};
-
 QProcessEnvironment BezDispleje() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
@@ -36,20 +31,7 @@ QProcessEnvironment BezDispleje() {
 
 tBeh Spust(const QStringList& aArgumenty,
            const QProcessEnvironment& aEnv = QProcessEnvironment::systemEnvironment()) {
-    QProcess p;
-    p.setProcessEnvironment(aEnv);
-    p.start(QStringLiteral(FYTO_CLI), aArgumenty);
-    tBeh b;
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) {
-        ADD_FAILURE() << "fytolist-cli did not finish: " << aArgumenty.join(' ').toStdString();
-        p.kill();
-        p.waitForFinished();
-        return b;
-    }
-    b.fKod = p.exitCode();
-    b.fVystup = QString::fromUtf8(p.readAllStandardOutput());
-    b.fChyby = QString::fromUtf8(p.readAllStandardError());
-    return b;
+    return SpustProgram(QStringLiteral(FYTO_CLI), aArgumenty, aEnv);
 }
 
 json Json(const tBeh& aBeh) {
@@ -563,9 +545,9 @@ TEST_F(Cli, WrongUseExitsWithTwoAndSaysWhatIsWrong) {
 TEST_F(Cli, HelpOverallAndForEachCommand) {
     const tBeh celkova = Prikaz({"--help"});
     EXPECT_EQ(celkova.fKod, 0);
-    for (const char* text :
-         {"Použití:", "Příkazy:", "download-products", "download-orders", "products", "orders", "passports",
-          "export-pdf", "check", "--app-dir SLOŽKA", "Návratové kódy: 0 úspěch, 1 chyba"})
+    for (const char* text : {"Použití:", "Příkazy:", "download-products", "download-orders", "products",
+                             "orders", "passports", "export-pdf", "check", "print", "printers",
+                             "--app-dir SLOŽKA", "Návratové kódy: 0 úspěch, 1 chyba"})
         EXPECT_TRUE(celkova.fVystup.contains(QString::fromUtf8(text))) << text;
 
     const std::pair<QString, QStringList> prikazy[] = {
@@ -580,6 +562,8 @@ TEST_F(Cli, HelpOverallAndForEachCommand) {
           "registration-number-missing (chyba)", "registration-number-format (upozornění)",
           "product-not-in-catalogue", "name-not-botanical", "traceability-code-missing", "origin-missing"}},
         {"test-connection", {"--json"}},
+        {"print", {"ID_OBJEDNÁVKY...", "--all", "--printer NÁZEV", "--copies N", "--since DATUM"}},
+        {"printers", {"--json"}},
     };
     for (const auto& [prikaz, texty] : prikazy) {
         for (const QStringList& argumenty : {QStringList{prikaz, "--help"}, QStringList{"-h", prikaz}}) {
@@ -640,14 +624,22 @@ TEST_F(Cli, TestConnectionAnswersByExitCodeAndAsJson) {
     EXPECT_EQ(QDir(dir.Soubor("Data")).entryList(QDir::Files), data) << "nothing is written";
 }
 
-TEST_F(Cli, LinksNoWidgets) {
+TEST_F(Cli, NeedsNoDisplayAndWidgetsOnlyComeWithPrinting) {
+    // Qt's printer support brings the Widgets library along; nothing else may.
     QProcess ldd;
     ldd.start(QStringLiteral("ldd"), {QStringLiteral(FYTO_CLI)});
-    if (!ldd.waitForFinished(30000) || ldd.exitCode() != 0)
-        GTEST_SKIP() << "ldd is not available";
-    const QString knihovny = QString::fromUtf8(ldd.readAllStandardOutput());
-    EXPECT_TRUE(knihovny.contains("libQt6Gui")) << knihovny.toStdString();
-    EXPECT_FALSE(knihovny.contains("libQt6Widgets")) << knihovny.toStdString();
+    if (ldd.waitForFinished(30000) && ldd.exitCode() == 0) {
+        const QString knihovny = QString::fromUtf8(ldd.readAllStandardOutput());
+        EXPECT_TRUE(knihovny.contains("libQt6Gui")) << knihovny.toStdString();
+        EXPECT_EQ(knihovny.contains("libQt6Widgets"), knihovny.contains("libQt6PrintSupport"))
+            << knihovny.toStdString();
+    }
+    // The printers are listed without any display; with no print server to ask, none.
+    QProcessEnvironment env = BezDispleje();
+    env.insert("CUPS_SERVER", dir.Soubor("zadny-server.sock"));
+    const tBeh b = Spust({"printers"}, env);
+    EXPECT_EQ(b.fKod, 0) << b.fChyby.toStdString();
+    EXPECT_EQ(b.fVystup, "Tiskárna\tVýchozí\n");
 }
 
 } // namespace
