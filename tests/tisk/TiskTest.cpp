@@ -125,9 +125,9 @@ TEST_F(tTisk, PrintedPagesAreA4WithTheLabelsAtTheirMillimetres) {
     ASSERT_EQ(b.fKod, 0) << b.fChyby.toStdString();
     EXPECT_TRUE(MaRadek(b.fChyby, "Pasy k objednávce 24001 odeslány na tiskárnu Stitky."))
         << b.fChyby.toStdString();
-    EXPECT_TRUE(MaRadek(b.fChyby,
-                        "Tisk pasů dokončen, objednávek: 1 (tiskových úloh: 1, objednávek bez pasů: 0, "
-                        "smazaných: 0, chyb: 0)."));
+    EXPECT_TRUE(MaRadek(
+        b.fChyby, "Tisk pasů dokončen, objednávek: 1 (tiskových úloh: 1, z nich s chybou v pasech 0 a jen s "
+                  "upozorněním 0, objednávek bez pasů: 0, smazaných: 0, chyb: 0)."));
     const QList<QByteArray> ulohy = cups.Ulohy("Stitky", 1);
     ASSERT_EQ(ulohy.size(), 1);
     const QString soubor = Uloz("tisk.pdf", ulohy[0]);
@@ -190,9 +190,9 @@ TEST_F(tTisk, AllOrdersPrintOneJobEachWithCopiesAndTheListOfPrinters) {
     ASSERT_EQ(b.fKod, 0) << b.fChyby.toStdString();
     EXPECT_TRUE(MaRadek(b.fChyby, "Objednávka 24002 nemá žádné pasy, netiskne se."));
     EXPECT_TRUE(MaRadek(b.fChyby, "Objednávka 24003 je smazaná, pasy se netisknou."));
-    EXPECT_TRUE(MaRadek(b.fChyby,
-                        "Tisk pasů dokončen, objednávek: 5 (tiskových úloh: 3, objednávek bez pasů: 1, "
-                        "smazaných: 1, chyb: 0)."));
+    EXPECT_TRUE(MaRadek(
+        b.fChyby, "Tisk pasů dokončen, objednávek: 5 (tiskových úloh: 3, z nich s chybou v pasech 0 a jen s "
+                  "upozorněním 0, objednávek bez pasů: 1, smazaných: 1, chyb: 0)."));
     const QList<QByteArray> ulohy = cups.Ulohy("Kancelar", 3);
     ASSERT_EQ(ulohy.size(), 3);
     // Orders by id descending, as the grid lists them; two copies of the one page each.
@@ -237,9 +237,10 @@ TEST_F(tTisk, WindowPrintsEveryListedOrderAndRemembersThePrinter) {
         const QString protokol = w.eProtokol->toPlainText() + '\n';
         EXPECT_TRUE(MaRadek(protokol, "Pasy k objednávce 25002 odeslány na tiskárnu Kancelar."));
         EXPECT_TRUE(MaRadek(protokol, "Objednávka 24002 nemá žádné pasy, netiskne se."));
-        EXPECT_TRUE(MaRadek(protokol,
-                            "Tisk pasů dokončen, objednávek: 5 (tiskových úloh: 3, objednávek bez pasů: "
-                            "1, smazaných: 1, chyb: 0)."))
+        EXPECT_TRUE(MaRadek(
+            protokol,
+            "Tisk pasů dokončen, objednávek: 5 (tiskových úloh: 3, z nich s chybou v pasech 0 a jen s "
+            "upozorněním 0, objednávek bez pasů: 1, smazaných: 1, chyb: 0)."))
             << protokol.toStdString();
         const QList<QByteArray> ulohy = cups.Ulohy("Kancelar", 3);
         ASSERT_EQ(ulohy.size(), 3);
