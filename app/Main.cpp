@@ -10,6 +10,7 @@
 #include "connectors/DemoEshopUtil.h"
 #include "core/Chyba.h"
 #include "core/Protokol.h"
+#include "core/Uloha.h"
 #include "passport/VyberProduktu.h"
 
 #include <QAction>
@@ -26,9 +27,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -48,6 +52,8 @@ const QList<int> kSirkyProduktu = {50, 250, 200, 64, 64, 50, 50, 350};
 
 const QColor kBarvaFiltru(255, 255, 128);
 const QColor kBarvaSplitteru(0, 255, 0);
+// Failed steps in the protocol (the same red as the failures of the connection test).
+const QColor kBarvaChyby(0xc0, 0x28, 0x2d);
 
 QLabel* Titulek(const QString& aText, QWidget* aRodic) {
     auto* l = new QLabel(aText, aRodic);
@@ -87,6 +93,10 @@ TMainForm::TMainForm(tConfig& aConfig, const tRegistrovaneEshopy& aRegistr, QWid
     // the image list brings the icon resources in.
     TdmMain::Instance();
     setWindowIcon(QIcon(QStringLiteral(":/icons/fytolist.svg")));
+    fStahovani = new tUlohaNaPozadi(this);
+    connect(fStahovani, &tUlohaNaPozadi::Protokol, this, &TMainForm::ZapisDoProtokolu);
+    connect(fStahovani, &tUlohaNaPozadi::Prubeh, this, &TMainForm::UkazPrubehStahovani);
+    connect(fStahovani, &tUlohaNaPozadi::Hotovo, this, &TMainForm::StahovaniSkoncilo);
     VytvorAkce();
     VytvorMenu();
     VytvorRozlozeni();
@@ -115,6 +125,8 @@ TMainForm::TMainForm(tConfig& aConfig, const tRegistrovaneEshopy& aRegistr, QWid
 }
 
 TMainForm::~TMainForm() {
+    // The worker may still be using the shop objects (the application quit without closing).
+    UkonciStahovani();
     Tajemstvi::NastavHlaseni({});
     // Hidden while the whole window still exists: hiding lays the grids out again, and their
     // models read this window (from the QWidget destructor they would read a half-destroyed one).
@@ -393,6 +405,8 @@ void TMainForm::VytvorRozlozeni() {
     grProdukty->NastavSirky(kSirkyProduktu);
     prodL->addWidget(grProdukty, 1);
     sortL->addWidget(produkty, 1);
+    VytvorPruhStahovani(pSortiment);
+    sortL->addWidget(pStahovani);
 
     eProtokol = new QPlainTextEdit(pSortiment);
     eProtokol->setObjectName(QStringLiteral("eProtokol"));
@@ -485,7 +499,18 @@ void TMainForm::ZvyrazniNastaveni(bool aZvyraznit) {
 }
 
 void TMainForm::ZapisDoProtokolu(const QString& aText) {
-    eProtokol->appendPlainText(RadekProtokolu(aText));
+    // Every line gets its format explicitly: an appended line would take the red of a failure
+    // before it.
+    QTextCharFormat format;
+    if (aText.startsWith(QLatin1String("CHYBA")))
+        format.setForeground(kBarvaChyby);
+    QTextCursor kurzor(eProtokol->document());
+    kurzor.beginEditBlock();
+    kurzor.movePosition(QTextCursor::End);
+    if (!eProtokol->document()->isEmpty())
+        kurzor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    kurzor.insertText(RadekProtokolu(aText), format);
+    kurzor.endEditBlock();
     eProtokol->verticalScrollBar()->setValue(eProtokol->verticalScrollBar()->maximum());
 }
 
@@ -591,9 +616,14 @@ void TMainForm::AktualizujAkce() {
     for (QAction* a :
          {aVytisknoutPasy, aExportPasuDoPdf, aOdeslaniPasuEmailem, aNajdiPolozkuObjednavkyVProduktech})
         a->setEnabled(o > 0);
-    aStahnoutProdukty->setEnabled(fProduktyIface != nullptr);
-    aObjednavkyAktualizovat->setEnabled(fObjednavkyIface != nullptr);
-    aObjednavkyNacistZeZalohy->setEnabled(fObjednavkyIface != nullptr);
+    // While a download runs, nothing may load or replace the shop objects the worker uses:
+    // no other download or load, no settings (they recreate the shop). Painting, filtering,
+    // printing and the stores of passport data go on.
+    const bool stahovani = StahovaniBezi();
+    aStahnoutProdukty->setEnabled(fProduktyIface != nullptr && !stahovani);
+    aObjednavkyAktualizovat->setEnabled(fObjednavkyIface != nullptr && !stahovani);
+    aObjednavkyNacistZeZalohy->setEnabled(fObjednavkyIface != nullptr && !stahovani);
+    aNastaveni->setEnabled(!stahovani);
 }
 
 void TMainForm::showEvent(QShowEvent* aUdalost) {
@@ -623,6 +653,8 @@ void TMainForm::showEvent(QShowEvent* aUdalost) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* aUdalost) {
+    // A download still running is cancelled first: its worker uses the shop objects.
+    UkonciStahovani();
     // Destruction step: the properties are saved before the shop goes away.
     if (!fUlozeno) {
         fUlozeno = true;

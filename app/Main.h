@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Uloha.h"
 #include "passport/KategorieUtil.h"
 #include "passport/PasyUtil.h"
 #include "passport/ProduktyUtil.h"
@@ -19,6 +20,8 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPrinter;
+class QProgressBar;
+class QPushButton;
 class QSplitter;
 class QToolButton;
 class tMrizka;
@@ -72,6 +75,8 @@ public:
     void ZobrazPolozkyObjednavky();
     QString DejIdOznacenehoProduktu() const;
     int DejIdOznaceneObjednavky() const;
+    // With aStahnout the download runs in the background and the orders are loaded once it
+    // succeeded; without it the local copy is loaded at once.
     void AktualizujObjednavky(bool aStahnout);
     void OznacProdukt(const QString& aProduktId);
     void OznacObjednavku(int aObjednavkaId);
@@ -79,6 +84,14 @@ public:
     void NajdiPolozkuVProduktech();
     void eProduktyFiltrChange();
     void aStahnoutProduktyExecute();
+    // Loads the local copy of the catalogue into the grid, keeping the product under the cursor.
+    void NactiProduktyDoGridu();
+
+    // Downloads run on a worker: meanwhile the window paints, scrolls, filters and prints the
+    // data it holds; only what would clash with the download is disabled (AktualizujAkce).
+    bool StahovaniBezi() const;
+    // The "Zrušit" button: asks the download to stop (it ends with its own protocol line).
+    void ZrusStahovani();
     void grObjednavkyClick();
     void grObjednavkyFixedCellClick(int aSloupec);
 
@@ -128,6 +141,12 @@ public:
     QSplitter *Splitter1, *Splitter2;
     QToolButton* btObjednavkyAktualizovat;
     QToolButton* btNastaveni;
+    // Shown only while a download runs, above the protocol: what runs, how far, "Zrušit".
+    QWidget* pStahovani;
+    QLabel* eStahovaniNazev;
+    QProgressBar* eStahovaniPrubeh;
+    QLabel* eStahovaniPopis;
+    QPushButton* btZrusitStahovani;
 
     // Shop objects and their views.
     std::unique_ptr<tEshopObjekt> fProdukty;
@@ -175,6 +194,15 @@ private:
     // until the settings are first confirmed.
     void UvitejNovehoUzivatele();
     void ZvyrazniNastaveni(bool aZvyraznit);
+    // Starts the network part of a download on the worker (nothing when one runs). aPotom loads
+    // the new local copy on this thread after a success, once the worker's last protocol line is
+    // in; a failure or a cancel leaves the data the window holds as it is.
+    void SpustStahovani(const QString& aNazev, tPraceUlohy aPrace, std::function<void()> aPotom);
+    void VytvorPruhStahovani(QWidget* aRodic);
+    void UkazPrubehStahovani(const tPrubeh& aPrubeh);
+    void StahovaniSkoncilo(const tVysledekUlohy& aVysledek);
+    // Cancels a running download and waits for its worker (closing, destruction).
+    void UkonciStahovani();
 
     tConfig& fConfig;
     const tRegistrovaneEshopy& fRegistr;
@@ -185,4 +213,6 @@ private:
     QHash<QString, QString> fPrekladReportu;
     bool fPrvniZobrazeni = true;
     bool fUlozeno = false;
+    tUlohaNaPozadi* fStahovani = nullptr;
+    std::function<void()> fPoStahovani;
 };

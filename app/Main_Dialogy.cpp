@@ -44,6 +44,8 @@ IProdukt* OznacenyProdukt(TMainForm& aOkno) {
 } // namespace
 
 void TMainForm::aNastaveniExecute() {
+    if (StahovaniBezi())
+        return; // the settings recreate the shop the download works with
     tPresypaciHodiny hodiny;
     const tConfig predchozi = fConfig;
     TNastaveniForm dialog(fConfig, fRegistr, this);

@@ -156,14 +156,25 @@ void TMainForm::eProduktyFiltrChange() {
 }
 
 void TMainForm::aStahnoutProduktyExecute() {
+    if (!fProduktyIface || StahovaniBezi())
+        return;
+    IProdukty* produkty = fProduktyIface;
+    SpustStahovani(
+        QStringLiteral("Stahování produktů"),
+        [produkty](const tProtokolProc& aProtokol) {
+            produkty->StahniProdukty(aProtokol);
+            return tVysledekUlohy();
+        },
+        [this] { NactiProduktyDoGridu(); });
+}
+
+void TMainForm::NactiProduktyDoGridu() {
     tPresypaciHodiny hodiny;
     QString p = DejIdOznacenehoProduktu();
     auto nakonec = [&] { OznacProdukt(p); };
     try {
-        if (fProduktyIface) {
-            fProduktyIface->StahniProdukty(Protokol());
+        if (fProduktyIface)
             fProduktyIface->NactiProdukty(Protokol());
-        }
         FiltrujProdukty();
         NastavGridProduktu();
         AktualizujAkce();
@@ -236,6 +247,20 @@ void TMainForm::grObjednavkyFixedCellClick(int aSloupec) {
 }
 
 void TMainForm::AktualizujObjednavky(bool aStahnout) {
+    if (aStahnout) {
+        // The orders held stay in the grids until the new copy is loaded after the download.
+        if (!fObjednavkyIface || StahovaniBezi())
+            return;
+        IObjednavky* objednavky = fObjednavkyIface;
+        SpustStahovani(
+            QStringLiteral("Stahování objednávek"),
+            [objednavky](const tProtokolProc& aProtokol) {
+                objednavky->StahniObjednavky(aProtokol);
+                return tVysledekUlohy();
+            },
+            [this] { AktualizujObjednavky(false); });
+        return;
+    }
     tPresypaciHodiny hodiny;
     int p = DejIdOznaceneObjednavky();
     fObjednavkaOznacenaIface = nullptr;
@@ -248,8 +273,6 @@ void TMainForm::AktualizujObjednavky(bool aStahnout) {
         if (fObjednavkyIface) {
             // The reload replaces the order objects: nothing may point into the old ones.
             fModelPolozek->Obnov();
-            if (aStahnout)
-                fObjednavkyIface->StahniObjednavky(Protokol());
             fObjednavkyIface->NactiObjednavky(Protokol());
         }
         FiltrujObjednavky();

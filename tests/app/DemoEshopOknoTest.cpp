@@ -29,6 +29,7 @@ TEST(DemoOkno, DownloadThenUpdateFillsTheGridsAndShowsPassportMarks) {
     ASSERT_EQ(w.grProdukty->model()->columnCount(), 7);
 
     Stiskni(w, Qt::Key_F5);
+    ASSERT_TRUE(PockejNaStahovani(w));
     ASSERT_EQ(w.fProduktyVybrane.size(), 14);
     EXPECT_EQ(t.dir.Precti("Data/ProduktyDemo-0.json"), DejDemoProdukty());
     const QString protokol = w.eProtokol->toPlainText();
@@ -41,6 +42,7 @@ TEST(DemoOkno, DownloadThenUpdateFillsTheGridsAndShowsPassportMarks) {
     EXPECT_EQ(Bunka(w.grProdukty, 0, 4).fText, "45,00");
 
     Stiskni(w, Qt::Key_F3);
+    ASSERT_TRUE(PockejNaStahovani(w));
     const int pocet = static_cast<int>(w.fObjednavkyVybrane.size());
     ASSERT_GE(pocet, 15);
     ASSERT_LE(pocet, 39);

@@ -83,3 +83,8 @@ inline void Stiskni(QWidget& aOkno, Qt::Key aKlavesa) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&aOkno));
     QTest::keyClick(aOkno.windowHandle(), aKlavesa);
 }
+
+// Waits until the window's download (run on a worker) has ended and its outcome was taken.
+inline bool PockejNaStahovani(const TMainForm& aOkno, int aMs = 20000) {
+    return QTest::qWaitFor([&] { return !aOkno.StahovaniBezi(); }, aMs);
+}

@@ -117,6 +117,7 @@ TEST_F(tPanely, SelectedOrderSurvivesAnUpdateThatMovesIt) {
     Objednavky().Pridej(11, "Nový zákazník");
     Objednavky().Pridej(12, "Další zákazník");
     w.aObjednavkyAktualizovat->trigger();
+    ASSERT_TRUE(PockejNaStahovani(w));
     EXPECT_EQ(Objednavky().fPocetStazeni, 1);
     EXPECT_EQ(w.DejIdOznaceneObjednavky(), 5);
     EXPECT_EQ(w.grObjednavky->AktualniRadek(), 3);
@@ -193,6 +194,7 @@ TEST_F(tPanely, ProductSelectionFollowsTheFilterByIdOrKeepsItsRow) {
     EXPECT_EQ(w.DejIdOznacenehoProduktu(), w.fProduktyVybrane[w.grProdukty->AktualniRadek()]);
 
     w.aStahnoutProdukty->trigger();
+    ASSERT_TRUE(PockejNaStahovani(w));
     EXPECT_EQ(Produkty().fPocetStazeni, 1);
     EXPECT_EQ(w.DejIdOznacenehoProduktu(), w.fProduktyVybrane[w.grProdukty->AktualniRadek()]);
 }

@@ -1,0 +1,120 @@
+// The main window's downloads: the network part on a worker, a progress row with "Zrušit"
+// above the protocol, and what the window does with the outcome.
+#include "app/Main.h"
+
+#include "core/Uloha.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+// The progress bar's scale when the total is known.
+constexpr int kDilkuPrubehu = 1000;
+} // namespace
+
+void TMainForm::VytvorPruhStahovani(QWidget* aRodic) {
+    pStahovani = new QWidget(aRodic);
+    pStahovani->setObjectName(QStringLiteral("pStahovani"));
+    auto* l = new QHBoxLayout(pStahovani);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(8);
+    eStahovaniNazev = new QLabel(pStahovani);
+    eStahovaniNazev->setObjectName(QStringLiteral("eStahovaniNazev"));
+    // As wide as the column beside the products grid, so the bar starts where the grid does.
+    eStahovaniNazev->setFixedWidth(154);
+    {
+        QFont f = eStahovaniNazev->font();
+        f.setBold(true);
+        eStahovaniNazev->setFont(f);
+    }
+    l->addWidget(eStahovaniNazev);
+    eStahovaniPrubeh = new QProgressBar(pStahovani);
+    eStahovaniPrubeh->setObjectName(QStringLiteral("eStahovaniPrubeh"));
+    // The text goes beside the bar: a bar without a known total shows none.
+    eStahovaniPrubeh->setTextVisible(false);
+    eStahovaniPrubeh->setFixedHeight(16);
+    l->addWidget(eStahovaniPrubeh, 1);
+    eStahovaniPopis = new QLabel(pStahovani);
+    eStahovaniPopis->setObjectName(QStringLiteral("eStahovaniPopis"));
+    eStahovaniPopis->setMinimumWidth(
+        eStahovaniPopis->fontMetrics().horizontalAdvance(QStringLiteral("objednávka 1 000 z 1 000")));
+    l->addWidget(eStahovaniPopis);
+    btZrusitStahovani = new QPushButton(QStringLiteral("Zrušit"), pStahovani);
+    btZrusitStahovani->setObjectName(QStringLiteral("btZrusitStahovani"));
+    btZrusitStahovani->setToolTip(
+        QStringLiteral("Zastavit stahování; uložená data zůstanou, jak byla před ním"));
+    btZrusitStahovani->setFixedSize(100, 25);
+    btZrusitStahovani->setAutoDefault(false);
+    l->addWidget(btZrusitStahovani);
+    connect(btZrusitStahovani, &QPushButton::clicked, this, [this] { ZrusStahovani(); });
+    pStahovani->hide();
+}
+
+bool TMainForm::StahovaniBezi() const {
+    return fStahovani && fStahovani->Bezi();
+}
+
+void TMainForm::SpustStahovani(const QString& aNazev, tPraceUlohy aPrace, std::function<void()> aPotom) {
+    if (StahovaniBezi())
+        return;
+    fPoStahovani = std::move(aPotom);
+    eStahovaniNazev->setText(aNazev);
+    eStahovaniPrubeh->setRange(0, 0); // nothing known yet: a busy bar
+    eStahovaniPopis->clear();
+    btZrusitStahovani->setEnabled(true);
+    btZrusitStahovani->setText(QStringLiteral("Zrušit"));
+    fStahovani->Spust(std::move(aPrace));
+    pStahovani->show();
+    AktualizujAkce();
+}
+
+void TMainForm::UkazPrubehStahovani(const tPrubeh& aPrubeh) {
+    if (aPrubeh.fCelkem > 0) {
+        eStahovaniPrubeh->setRange(0, kDilkuPrubehu);
+        const qint64 dilku = aPrubeh.fHotovo * kDilkuPrubehu / aPrubeh.fCelkem;
+        eStahovaniPrubeh->setValue(int(std::clamp<qint64>(dilku, 0, kDilkuPrubehu)));
+    } else {
+        eStahovaniPrubeh->setRange(0, 0);
+    }
+    eStahovaniPopis->setText(aPrubeh.Popis());
+}
+
+void TMainForm::ZrusStahovani() {
+    if (!StahovaniBezi())
+        return;
+    fStahovani->Zrus();
+    btZrusitStahovani->setEnabled(false);
+    btZrusitStahovani->setText(QStringLiteral("Ruší se…"));
+}
+
+void TMainForm::UkonciStahovani() {
+    if (fStahovani)
+        fStahovani->ZrusACekej();
+}
+
+void TMainForm::StahovaniSkoncilo(const tVysledekUlohy& aVysledek) {
+    pStahovani->hide();
+    auto potom = std::exchange(fPoStahovani, {});
+    // Closed meanwhile: the shop objects are gone, there is nothing to show the outcome in.
+    if (fUlozeno)
+        return;
+    AktualizujAkce();
+    switch (aVysledek.fStav) {
+    case tVysledekUlohy::tStav::Uspech:
+    case tVysledekUlohy::tStav::Varovani:
+        // The new local copy goes into the grids (what was skipped has its own protocol lines).
+        if (potom)
+            Proved(potom);
+        break;
+    case tVysledekUlohy::tStav::Chyba:
+        // A failure the download reported has its "CHYBA! ..." line; one it threw is shown as
+        // any other error of an action. Either way the window keeps the data it holds.
+        if (aVysledek.fVyjimka)
+            ZobrazChybu(this, aVysledek.fChyba);
+        break;
+    case tVysledekUlohy::tStav::Zruseno:
+        break; // the cancel line is in the protocol; the local copies are as they were
+    }
+}
