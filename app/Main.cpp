@@ -362,7 +362,7 @@ void TMainForm::VytvorRozlozeni() {
     Splitter2->setSizes({1134 - 16 - 700 - 3, 700});
 
     // Lower area: products and the protocol.
-    auto* pSortiment = new QWidget(Splitter1);
+    pSortiment = new QWidget(Splitter1);
     pSortiment->setObjectName(QStringLiteral("pSortiment"));
     auto* sortL = new QVBoxLayout(pSortiment);
     sortL->setContentsMargins(0, 8, 0, 0);

@@ -199,6 +199,7 @@ private:
     // in; a failure or a cancel leaves the data the window holds as it is.
     void SpustStahovani(const QString& aNazev, tPraceUlohy aPrace, std::function<void()> aPotom);
     void VytvorPruhStahovani(QWidget* aRodic);
+    void UkazPruhStahovani(bool aUkazat);
     void UkazPrubehStahovani(const tPrubeh& aPrubeh);
     void StahovaniSkoncilo(const tVysledekUlohy& aVysledek);
     // Cancels a running download and waits for its worker (closing, destruction).
@@ -215,4 +216,6 @@ private:
     bool fUlozeno = false;
     tUlohaNaPozadi* fStahovani = nullptr;
     std::function<void()> fPoStahovani;
+    int fVyskaPruhuStahovani = 0; // what the shown row took from the orders above
+    QWidget* pSortiment = nullptr;
 };

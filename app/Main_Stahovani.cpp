@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSplitter>
 
 namespace {
 // The progress bar's scale when the total is known.
@@ -66,8 +67,27 @@ void TMainForm::SpustStahovani(const QString& aNazev, tPraceUlohy aPrace, std::f
     btZrusitStahovani->setEnabled(true);
     btZrusitStahovani->setText(QStringLiteral("Zrušit"));
     fStahovani->Spust(std::move(aPrace));
-    pStahovani->show();
+    UkazPruhStahovani(true);
     AktualizujAkce();
+}
+
+void TMainForm::UkazPruhStahovani(bool aUkazat) {
+    if (pStahovani->isHidden() != aUkazat)
+        return;
+    // The row takes its room from the orders above, not from the products panel, whose
+    // column of buttons has no height to spare.
+    QList<int> vysky = Splitter1->sizes();
+    if (aUkazat) {
+        const int vyska = pStahovani->sizeHint().height() + pSortiment->layout()->spacing();
+        fVyskaPruhuStahovani = vysky.size() == 2 && vysky[0] > 2 * vyska ? vyska : 0;
+    }
+    if (fVyskaPruhuStahovani > 0 && vysky.size() == 2) {
+        const int posun = aUkazat ? fVyskaPruhuStahovani : -fVyskaPruhuStahovani;
+        vysky[0] -= posun;
+        vysky[1] += posun;
+        Splitter1->setSizes(vysky);
+    }
+    pStahovani->setVisible(aUkazat);
 }
 
 void TMainForm::UkazPrubehStahovani(const tPrubeh& aPrubeh) {
@@ -95,7 +115,7 @@ void TMainForm::UkonciStahovani() {
 }
 
 void TMainForm::StahovaniSkoncilo(const tVysledekUlohy& aVysledek) {
-    pStahovani->hide();
+    UkazPruhStahovani(false);
     auto potom = std::exchange(fPoStahovani, {});
     // Closed meanwhile: the shop objects are gone, there is nothing to show the outcome in.
     if (fUlozeno)

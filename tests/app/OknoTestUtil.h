@@ -88,3 +88,10 @@ inline void Stiskni(QWidget& aOkno, Qt::Key aKlavesa) {
 inline bool PockejNaStahovani(const TMainForm& aOkno, int aMs = 20000) {
     return QTest::qWaitFor([&] { return !aOkno.StahovaniBezi(); }, aMs);
 }
+
+// With FYTO_SNIMKY set to a folder, the widget is saved there as a PNG for looking at it.
+inline void Snimek(QWidget& aOkno, const char* aNazev) {
+    const QString slozka = qEnvironmentVariable("FYTO_SNIMKY");
+    if (!slozka.isEmpty())
+        aOkno.grab().save(slozka + u'/' + QLatin1String(aNazev) + QStringLiteral(".png"));
+}

@@ -199,13 +199,6 @@ bool CekejNaTest(TNastaveniForm& d) {
     return !d.TestSpojeniBezi();
 }
 
-// With FYTO_SNIMKY set to a folder, the dialog is saved there as a PNG for looking at it.
-void Snimek(QWidget& d, const char* aNazev) {
-    const QString slozka = qEnvironmentVariable("FYTO_SNIMKY");
-    if (!slozka.isEmpty())
-        d.grab().save(slozka + u'/' + QLatin1String(aNazev) + QStringLiteral(".png"));
-}
-
 QString Vysledek(const TNastaveniForm& d) {
     return d.eVysledekTestu->isVisible() ? d.eVysledekTestu->text() : QString();
 }

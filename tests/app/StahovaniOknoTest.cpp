@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -115,6 +116,7 @@ TEST_P(StahovaniOkna, RunsOnAWorkerWithClashingActionsOffThenLoadsTheNewCopy) {
     server.Nastav(Druh().fCesta, Odpoved(Druh().fNovy, 300));
     TMainForm& w = Ukaz();
     w.OznacObjednavku(7);
+    const QList<int> vysky = w.Splitter1->sizes();
     Spust(w);
 
     EXPECT_TRUE(w.pStahovani->isVisible());
@@ -130,6 +132,7 @@ TEST_P(StahovaniOkna, RunsOnAWorkerWithClashingActionsOffThenLoadsTheNewCopy) {
 
     ASSERT_TRUE(PockejNaStahovani(w));
     EXPECT_FALSE(w.pStahovani->isVisible());
+    EXPECT_EQ(w.Splitter1->sizes(), vysky) << "the room the progress row took is given back";
     for (QAction* a :
          {w.aStahnoutProdukty, w.aObjednavkyAktualizovat, w.aObjednavkyNacistZeZalohy, w.aNastaveni})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
@@ -159,7 +162,7 @@ TEST_P(StahovaniOkna, CancelStopsAtOnceAndKeepsTheLocalCopyByteForByte) {
         [&] { return w.eStahovaniPopis->text() == QStringLiteral("100 kB z 200 kB"); }, 10000))
         << w.eStahovaniPopis->text().toStdString();
     EXPECT_EQ(w.eStahovaniPrubeh->value(), w.eStahovaniPrubeh->maximum() / 2);
-    w.grab(); // painting goes on too
+    Snimek(w, (std::string("stahovani-") + Druh().fNazev).c_str()); // painting goes on meanwhile
     QTest::mouseClick(w.btZrusitStahovani, Qt::LeftButton);
     EXPECT_FALSE(w.btZrusitStahovani->isEnabled());
     ASSERT_TRUE(PockejNaStahovani(w, 5000)) << "a cancel ends the transfer within moments";
