@@ -162,8 +162,7 @@ void TMainForm::aStahnoutProduktyExecute() {
     SpustStahovani(
         QStringLiteral("Stahování produktů"),
         [produkty](const tProtokolProc& aProtokol) {
-            produkty->StahniProdukty(aProtokol);
-            return tVysledekUlohy();
+            return produkty->StahniProdukty(aProtokol);
         },
         [this] { NactiProduktyDoGridu(); });
 }
@@ -255,8 +254,7 @@ void TMainForm::AktualizujObjednavky(bool aStahnout) {
         SpustStahovani(
             QStringLiteral("Stahování objednávek"),
             [objednavky](const tProtokolProc& aProtokol) {
-                objednavky->StahniObjednavky(aProtokol);
-                return tVysledekUlohy();
+                return objednavky->StahniObjednavky(aProtokol);
             },
             [this] { AktualizujObjednavky(false); });
         return;

@@ -135,6 +135,13 @@ def main():
     t.radek("passport check of an order, 300 lines (once a paint of the items grid)",
             t.cas("BM_KontrolaPasuObjednavky"), t.cas("BM_SestavPasyObjednavky"), "ms", None, 16.0,
             poznamka="the order's passport list alone")
+    nase, zaklad = "BM_Webareal_PrvniAktualizace/4", "BM_Webareal_ZakladPoJednomNovaSpojeni"
+    pocet = t.citac(nase, "objednavek")
+    t.radek(f"first Webareal order update, {pocet:.0f} orders, each answer after 20 ms" if pocet
+            else "first Webareal order update", t.cas(nase), t.cas(zaklad), "ms", 0.3,
+            poznamka="one request at a time, a new connection for each")
+    t.radek("TCP connections opened by that update", t.citac(nase, "spojeni", nejmensi=False),
+            t.citac(zaklad, "spojeni", nejmensi=False), "", None, 5, poznamka="the same")
     for jmeno, b in sorted(t.behy.items()):
         if jmeno.startswith("BM_Start_HlavniOkno/") and not jmeno.endswith("/0"):
             n = int(jmeno.split("/")[1])

@@ -25,9 +25,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -60,41 +67,64 @@ QString RadekTabulky(const QStringList& aBunky) {
     return b.join(u'\t') + u'\n';
 }
 
-// The protocol on the error output, with the time as the window shows it. It also tells whether
-// a download failed: connectors report that by a line rather than an exception ("CHYBA! ..."),
-// or, when the server could not be reached, by no completion line after the start line.
+// The protocol on the error output, with the time as the window shows it, and the progress of a
+// download on the line below it when the error output is a terminal (never in scripts or logs).
 class tProtokolCli {
 public:
-    explicit tProtokolCli(bool aTichy) : fTichy(aTichy) {}
+    explicit tProtokolCli(bool aTichy) : fTichy(aTichy), fTerminal(JeTerminal(stderr)) {}
+    ~tProtokolCli() { SmazPrubeh(); }
+    tProtokolCli(const tProtokolCli&) = delete;
+    tProtokolCli& operator=(const tProtokolCli&) = delete;
 
     void Zapis(const QString& aText) {
-        const bool chyba = aText.startsWith(QLatin1String("CHYBA"));
-        fChyba = fChyba || chyba;
-        if (aText.startsWith(kZacatekStahovani)) {
-            fChyba = fChyba || fStahuje; // the one before never completed
-            fStahuje = true;
-        } else if (aText.startsWith(kKonecStahovani)) {
-            fStahuje = false;
-        }
-        if (!fTichy || chyba)
+        if (!fTichy || aText.startsWith(QLatin1String("CHYBA"))) {
+            SmazPrubeh();
             Hlaseni(RadekProtokolu(aText));
+        }
     }
     tProtokolProc Proc() {
         return [this](const QString& aText) { Zapis(aText); };
     }
-    bool BylaChyba() const { return fChyba || fStahuje; }
     bool Tichy() const { return fTichy; }
 
+    // Progress of the download running on this thread; nothing unless shown on a terminal.
+    tPrubehProc Prubeh() {
+        if (!fTerminal || fTichy)
+            return {};
+        return [this](const tPrubeh& aPrubeh) { UkazPrubeh(aPrubeh.Popis()); };
+    }
+    // The progress line goes away before anything else is written below it.
+    void SmazPrubeh() {
+        if (fDelkaPrubehu == 0)
+            return;
+        Pis(stderr, '\r' + QByteArray(fDelkaPrubehu, ' ') + '\r');
+        fDelkaPrubehu = 0;
+    }
+
 private:
-    // The fixed beginnings of the download lines every connector writes.
-    inline static const QString kZacatekStahovani =
-        TextyProtokolu::ZacinaStahovani(QStringLiteral("\x01")).section(QChar(1), 0, 0);
-    inline static const QString kKonecStahovani =
-        TextyProtokolu::StahovaniDokonceno(0).section(QLatin1Char('('), 0, 0);
+    static bool JeTerminal(std::FILE* aProud) {
+#ifdef Q_OS_WIN
+        return _isatty(_fileno(aProud)) != 0;
+#else
+        return isatty(fileno(aProud)) != 0;
+#endif
+    }
+    void UkazPrubeh(const QString& aText) {
+        // A few redraws a second are enough for the eye and cheap for a slow terminal.
+        const auto ted = std::chrono::steady_clock::now();
+        if (fDelkaPrubehu > 0 && ted - fPosledniPrubeh < std::chrono::milliseconds(100))
+            return;
+        fPosledniPrubeh = ted;
+        const QByteArray radek = (QStringLiteral("  ") + aText).toUtf8();
+        const qsizetype delka = QString::fromUtf8(radek).size();
+        Pis(stderr, '\r' + radek + QByteArray(std::max<qsizetype>(0, fDelkaPrubehu - delka), ' '));
+        fDelkaPrubehu = std::max(fDelkaPrubehu, delka);
+    }
 
     bool fTichy;
-    bool fChyba = false;
-    bool fStahuje = false;
+    bool fTerminal;
+    qsizetype fDelkaPrubehu = 0; // characters of the progress line shown, 0 none
+    std::chrono::steady_clock::time_point fPosledniPrubeh;
 };
 
 // The window's app folder unless --app-dir names another; either must exist.
@@ -191,14 +221,31 @@ int IdObjednavky(const QString& aText, const QString& aPrikaz) {
 
 // --- commands ----------------------------------------------------------------------------------
 
-// A download into the local copy and the load from it, as the window's buttons do.
-int Stahni(tSezeni& s, const std::function<void(const tProtokolProc&)>& aStahni, void (tSezeni::*aNacti)()) {
+// A download into the local copy and the load from it, as the window's buttons do. The exit code
+// is the download's outcome: 1 when it failed, 0 when it succeeded, also when records were
+// skipped (they are named on the error output).
+int Stahni(tSezeni& s, const tPraceUlohy& aStahni, void (tSezeni::*aNacti)()) {
     s.PripravDataDir();
-    aStahni(s.fProtokol.Proc());
+    const tVysledekUlohy v = ProvedUlohu(aStahni, s.fProtokol.Proc(), {}, s.fProtokol.Prubeh());
+    s.fProtokol.SmazPrubeh();
+    // A failure the download did not write (a refused login): the error display says it.
+    if (v.fVyjimka)
+        std::rethrow_exception(v.fVyjimka);
     (s.*aNacti)();
-    if (!s.fProtokol.BylaChyba())
+    switch (v.fStav) {
+    case tVysledekUlohy::tStav::Uspech:
         return 0;
-    Hlaseni(kNazevCli + QStringLiteral(": CHYBA! Stahování se nepodařilo, místní kopie zůstala, jak byla."));
+    case tVysledekUlohy::tStav::Varovani:
+        Hlaseni(kNazevCli + QStringLiteral(": Staženo, přeskočeno (%1):").arg(v.fVarovani.size()));
+        for (const QString& preskoceno : v.fVarovani)
+            Hlaseni(QStringLiteral("  ") + preskoceno);
+        return 0;
+    case tVysledekUlohy::tStav::Chyba:
+    case tVysledekUlohy::tStav::Zruseno:
+        break;
+    }
+    Hlaseni(kNazevCli + QStringLiteral(": CHYBA! ") + v.fChyba +
+            QStringLiteral(" Co se nestáhlo, zůstalo v místní kopii, jak bylo."));
     return 1;
 }
 
@@ -565,11 +612,11 @@ int Proved(const tZadaniCli& z) {
     const QString& p = z.fPrikaz;
     if (p == QLatin1String("download-products"))
         return Stahni(
-            s, [&](const tProtokolProc& aProtokol) { s.fProdukty->StahniProdukty(aProtokol); },
+            s, [&](const tProtokolProc& aProtokol) { return s.fProdukty->StahniProdukty(aProtokol); },
             &tSezeni::NactiProdukty);
     if (p == QLatin1String("download-orders"))
         return Stahni(
-            s, [&](const tProtokolProc& aProtokol) { s.fObjednavky->StahniObjednavky(aProtokol); },
+            s, [&](const tProtokolProc& aProtokol) { return s.fObjednavky->StahniObjednavky(aProtokol); },
             &tSezeni::NactiObjednavky);
     if (p == QLatin1String("products"))
         return VypisProdukty(s, z);

@@ -49,6 +49,7 @@ void tConfig::Init() {
     StdZemePuvodu = QStringLiteral("CZ");
     PocetObjednavek = 100;
     StahovatPocetDni = 180;
+    SoubezneDotazy = 4;
 }
 
 void tConfig::NactiIniSoubor() {
@@ -79,6 +80,7 @@ void tConfig::NactiIniSoubor() {
     FirmaIco = ini.Text(kMain, "FirmaIco", QString());
     FirmaDic = ini.Text(kMain, "FirmaDic", QString());
     FirmaRegCislo = ini.Text(kMain, "FirmaRegCislo", QString());
+    SoubezneDotazy = ini.Cislo(kMain, "SoubezneDotazy", 4, 1, 8);
     Tiskarna = ini.Text(kTisk, "Tiskarna", QString()).trimmed();
     // The store is asked also for a secret the file holds: that tells whether it can move there.
     bool tajneVSouboru = false;
@@ -137,6 +139,7 @@ void tConfig::ZapisDoIniSouboru() const {
     ini.Zapis(kMain, "FirmaIco", FirmaIco);
     ini.Zapis(kMain, "FirmaDic", FirmaDic);
     ini.Zapis(kMain, "FirmaRegCislo", FirmaRegCislo);
+    ini.Zapis(kMain, "SoubezneDotazy", SoubezneDotazy);
     try {
         ini.Uloz(tajneVSouboru ? tPristupSouboru::JenVlastnik : tPristupSouboru::Vychozi);
     } catch (...) {

@@ -66,6 +66,8 @@ public:
     QString FirmaRegCislo;
     tConfigSirkySloupcu SirkySloupcu;
     QString Tiskarna; // empty: the system's default printer
+    // Webareal order records fetched at once in a first update (1 asks one after the other).
+    std::int32_t SoubezneDotazy = 4;
 
 private:
     QString fZadanyAppDir;

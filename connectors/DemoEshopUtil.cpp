@@ -94,8 +94,9 @@ QByteArray DejDemoProdukty() {
 
 // --- catalogue ------------------------------------------------------------------------------
 
-void tDemoEshopProdukty::StahniProdukty(const tProtokolProc& /*Protokol*/) {
+tVysledekUlohy tDemoEshopProdukty::StahniProdukty(const tProtokolProc& /*Protokol*/) {
     UlozDoDat(kSouborDemoProduktu, DejDemoProdukty());
+    return {};
 }
 
 void tDemoEshopProdukty::NactiProdukty(const tProtokolProc& Protokol) {
@@ -190,13 +191,14 @@ void tDemoEshopObjednavky::Demo_VymysliData(int aPocet) {
     }
 }
 
-void tDemoEshopObjednavky::StahniObjednavky(const tProtokolProc& /*Protokol*/) {
+tVysledekUlohy tDemoEshopObjednavky::StahniObjednavky(const tProtokolProc& /*Protokol*/) {
     tDemoEshopObjednavky nove;
     nove.Demo_VymysliData(NahodneCislo(15, 39));
     nlohmann::ordered_json koren = nlohmann::ordered_json::array();
     nove.Demo_WriteDataToJson(koren);
     const std::string text = koren.dump(4);
     UlozDoDat(kSouborDemoObjednavek, QByteArray(text.data(), qsizetype(text.size())));
+    return {};
 }
 
 void tDemoEshopObjednavky::NactiObjednavky(const tProtokolProc& Protokol) {

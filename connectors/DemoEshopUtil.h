@@ -23,7 +23,7 @@ using tDemoEshopRadkyObjednavky = tJsonRadkyObjednavky;
 class tDemoEshopProdukty : public tJsonProdukty {
 public:
     // Copies the embedded catalogue into the local copy; logs nothing.
-    void StahniProdukty(const tProtokolProc& Protokol) override;
+    tVysledekUlohy StahniProdukty(const tProtokolProc& Protokol) override;
     // Rebuilds the catalogue from the local copy; Protokol may be empty (nothing is logged then).
     void NactiProdukty(const tProtokolProc& Protokol) override;
 };
@@ -44,7 +44,7 @@ void Demo_VymysliRadky(tJsonRadkyObjednavky& aRadky, const tJsonProdukty& aKatal
 class tDemoEshopObjednavky : public tJsonObjednavky {
 public:
     // Invents a new set of 15 to 39 orders into the local copy; the orders held stay as they are.
-    void StahniObjednavky(const tProtokolProc& Protokol) override;
+    tVysledekUlohy StahniObjednavky(const tProtokolProc& Protokol) override;
     void NactiObjednavky(const tProtokolProc& Protokol) override;
 
     // Replaces the orders by aPocet invented ones with the ids y*1000+1 .. y*1000+aPocet (y the

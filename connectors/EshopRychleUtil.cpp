@@ -124,8 +124,8 @@ bool tEshopRychleObjednavka::MeetsFilter(const QString& aValueVelky, int aValueI
 
 // --- the order list ---------------------------------------------------------
 
-void tEshopRychleObjednavky::StahniObjednavky(const tProtokolProc& Protokol) {
-    StazeniDoMistniKopie(Protokol, Config().ObjednavkyUrl, kSouborObjednavek, false);
+tVysledekUlohy tEshopRychleObjednavky::StahniObjednavky(const tProtokolProc& Protokol) {
+    return StazeniDoMistniKopie(Protokol, Config().ObjednavkyUrl, kSouborObjednavek, false);
 }
 
 void tEshopRychleObjednavky::NactiObjednavky(const tProtokolProc& Protokol) {

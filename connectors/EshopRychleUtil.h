@@ -128,7 +128,7 @@ public:
     bool fSuccess = false; // "success" of the last document read
 
     // Downloads ObjednavkyUrl, exactly as configured, into Data/Objednavky.json.
-    void StahniObjednavky(const tProtokolProc& Protokol) override;
+    tVysledekUlohy StahniObjednavky(const tProtokolProc& Protokol) override;
     // Rebuilds the orders from Data/Objednavky.json (none without it).
     void NactiObjednavky(const tProtokolProc& Protokol) override;
     bool ObjednavkaIdExistuje(int aObjednavkaId) const override {

@@ -302,8 +302,8 @@ void tHeurekaProdukty::Vyprazdni() {
     fProdukty = {};
 }
 
-void tHeurekaProdukty::StahniProdukty(const tProtokolProc& Protokol) {
-    StazeniDoMistniKopie(Protokol, Config().ProduktyUrl, kSouborProduktu, true);
+tVysledekUlohy tHeurekaProdukty::StahniProdukty(const tProtokolProc& Protokol) {
+    return StazeniDoMistniKopie(Protokol, Config().ProduktyUrl, kSouborProduktu, true);
 }
 
 void tHeurekaProdukty::NactiProdukty(const tProtokolProc& Protokol) {

@@ -81,7 +81,7 @@ public:
     const QString& ParametrLatinskyNazev() const { return fParametrLatinskyNazev; }
 
     // Downloads ProduktyUrl into Data/Produkty.xml, keeping the previous copy as Produkty.bak.
-    void StahniProdukty(const tProtokolProc& Protokol) override;
+    tVysledekUlohy StahniProdukty(const tProtokolProc& Protokol) override;
     // Rebuilds the catalogue from Data/Produkty.xml (empty without it).
     void NactiProdukty(const tProtokolProc& Protokol) override;
     // The ids that pass the filter, in display order (by name, locale collation, case-insensitive).

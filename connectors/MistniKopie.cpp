@@ -21,6 +21,9 @@ QString StahovaniDokonceno(qint64 aPocetBajtu) {
 QString Chyba(const QString& aZprava) {
     return QStringLiteral("CHYBA! %1").arg(aZprava);
 }
+QString Upozorneni(const QString& aZprava) {
+    return QStringLiteral("UPOZORNĚNÍ! %1").arg(aZprava);
+}
 QString NacitaniProduktu() {
     return QStringLiteral("Začíná načítání produktů...");
 }
@@ -73,19 +76,22 @@ void UlozMistniKopii(const QString& aCesta, const QByteArray& aData, bool aPonec
         throw ChybaUlozeni(aCesta, soubor.errorString());
 }
 
-void StazeniDoMistniKopie(const tProtokolProc& Protokol, const QString& aUrl, const QString& aSoubor,
-                          bool aPonechatPredchozi) {
+tVysledekUlohy StazeniDoMistniKopie(const tProtokolProc& Protokol, const QString& aUrl, const QString& aSoubor,
+                                    bool aPonechatPredchozi) {
     try {
         Zapis(Protokol, TextyProtokolu::ZacinaStahovani(aUrl));
-        std::optional<QByteArray> telo = StahniUrl(aUrl);
-        if (!telo)
-            return;
-        Zapis(Protokol, TextyProtokolu::StahovaniDokonceno(telo->size()));
-        UlozMistniKopii(Config().DataDir + aSoubor, *telo, aPonechatPredchozi);
+        const QByteArray telo = StahniTelo(aUrl);
+        Zapis(Protokol, TextyProtokolu::StahovaniDokonceno(telo.size()));
+        // A cancel that came with the last bytes still keeps the old copy: the user asked for it.
+        OverZruseni();
+        UlozMistniKopii(Config().DataDir + aSoubor, telo, aPonechatPredchozi);
+        return {};
     } catch (const tZruseno&) {
         throw; // the caller ends the job and says so
     } catch (const std::exception& e) {
-        Zapis(Protokol, TextyProtokolu::Chyba(TextChyby(e)));
+        const QString text = TextChyby(e);
+        Zapis(Protokol, TextyProtokolu::Chyba(text));
+        return tVysledekUlohy::Selhani(text);
     }
 }
 

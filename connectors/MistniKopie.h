@@ -18,6 +18,7 @@ QString ZacinaStahovani(const QString& aUrl); // "Začíná stahování souboru 
 QString
 StahovaniDokonceno(qint64 aPocetBajtu); // "- stahování dokončeno (%d kB)", kB = bytes / 1000 rounded down
 QString Chyba(const QString& aZprava);  // "CHYBA! %s"
+QString Upozorneni(const QString& aZprava); // "UPOZORNĚNÍ! %s": something was skipped, the rest went on
 QString NacitaniProduktu();             // "Začíná načítání produktů..."
 QString NacitaniObjednavek();           // "Začíná načítání objednávek..."
 QString Hotovo(qint64 aPocetPolozek);   // "- hotovo (počet položek: %d)"
@@ -33,13 +34,14 @@ struct tKolekceMistniKopie {
 // A connector's reader: takes the open local copy and fills the collection; throws on bad data.
 using tCtenarMistniKopie = std::function<void(QIODevice& aProud)>;
 
-// Downloads aUrl into DataDir + aSoubor and writes its protocol lines. A failed download
-// writes nothing after the first line and leaves the copy as it was. The new copy goes to
+// Downloads aUrl into DataDir + aSoubor and writes its protocol lines. The new copy goes to
 // a temporary file first and replaces the old one only once it is complete; with
 // aPonechatPredchozi the old one is then kept as the same name with the suffix ".bak"
-// (Produkty.xml -> Produkty.bak). A write error becomes a "CHYBA! ..." line; nothing is thrown.
-void StazeniDoMistniKopie(const tProtokolProc& Protokol, const QString& aUrl, const QString& aSoubor,
-                          bool aPonechatPredchozi);
+// (Produkty.xml -> Produkty.bak). A failed download or a write error ends with a "CHYBA! ..."
+// line naming the address (without secrets) and the reason, and a Chyba outcome; the copy stays
+// as it was. A cancel throws tZruseno and leaves the copy as it was, too.
+[[nodiscard]] tVysledekUlohy StazeniDoMistniKopie(const tProtokolProc& Protokol, const QString& aUrl,
+                                                  const QString& aSoubor, bool aPonechatPredchozi);
 
 // When DataDir + aSoubor exists, passes it opened to aCtenar and returns true; false when it
 // does not exist. A file that cannot be opened throws tChyba.

@@ -268,8 +268,8 @@ void tShoptetObjednavky::ReadOrdersFromXmlStream(QIODevice& aProud) {
     }
 }
 
-void tShoptetObjednavky::StahniObjednavky(const tProtokolProc& Protokol) {
-    StazeniDoMistniKopie(Protokol,
+tVysledekUlohy tShoptetObjednavky::StahniObjednavky(const tProtokolProc& Protokol) {
+    return StazeniDoMistniKopie(Protokol,
                          AdresaObjednavek(Config().ObjednavkyUrl, Config().StahovatPocetDni, Hodiny::Ted()),
                          kSoubor, false);
 }

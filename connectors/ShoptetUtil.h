@@ -140,7 +140,7 @@ public:
     void ReadOrdersFromXmlStream(QIODevice& aProud);
     int Pocet() const { return static_cast<int>(fObjednavky.size()); }
 
-    void StahniObjednavky(const tProtokolProc& Protokol) override;
+    tVysledekUlohy StahniObjednavky(const tProtokolProc& Protokol) override;
     void NactiObjednavky(const tProtokolProc& Protokol) override;
     bool ObjednavkaIdExistuje(int aObjednavkaId) const override;
     IObjednavka* DejObjednavkaIface(int aObjednavkaId) override;

@@ -9,9 +9,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
+#include <condition_variable>
+#include <filesystem>
 #include <limits>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -115,6 +122,235 @@ void NactiStranky(const tProtokolProc& Protokol, const QString& aUvodniText, con
     Zapis(Protokol, TextyProtokolu::Hotovo(aKolekce.Pocet()));
 }
 
+// The warning of an order record the server would not give; the order stays without its details.
+QString TextPreskoceneObjednavky(qint32 aId, const QString& aDuvod) {
+    return QStringLiteral("Objednávku %1 se nepodařilo stáhnout (%2), zůstává bez adresy a položek "
+                          "do příští aktualizace.")
+        .arg(aId)
+        .arg(aDuvod);
+}
+
+std::filesystem::path CestaFs(const QString& aCesta) {
+    return std::filesystem::path(QDir::toNativeSeparators(aCesta).toStdU16String());
+}
+
+// The pages of one paged download, kept aside in a temporary folder inside the data folder until
+// the download ends. A cancel drops them with the folder, so every page file stays as it was and
+// the pages on disk always come from one download; otherwise Potvrd moves them into place.
+class tOdlozeneStranky {
+public:
+    void Pridej(const QString& aNazev, const QByteArray& aData) {
+        if (!fSlozka) {
+            const QString dataDir = Config().DataDir;
+            if (!QFileInfo(dataDir).isDir())
+                UlozDoDat(aNazev, aData); // says, as every connector does, that the folder is missing
+            fSlozka = std::make_unique<QTemporaryDir>(dataDir + QStringLiteral(".stahovani-XXXXXX"));
+            if (!fSlozka->isValid())
+                throw tChyba(QStringLiteral("Soubor %1 nelze uložit: %2")
+                                 .arg(QDir::toNativeSeparators(dataDir + aNazev), fSlozka->errorString()));
+        }
+        UlozSouborAtomicky(fSlozka->filePath(aNazev), aData);
+        fNazvy.append(aNazev);
+    }
+    // Each page replaces its file in one step (the old one stays whole until then).
+    void Potvrd() {
+        while (!fNazvy.isEmpty()) {
+            const QString nazev = fNazvy.takeFirst();
+            const QString cil = Config().DataDir + nazev;
+            std::error_code chyba;
+            std::filesystem::rename(CestaFs(fSlozka->filePath(nazev)), CestaFs(cil), chyba);
+            if (chyba)
+                throw tChyba(QStringLiteral("Soubor %1 nelze uložit: %2")
+                                 .arg(QDir::toNativeSeparators(cil), QString::fromStdString(chyba.message())));
+        }
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> fSlozka;
+    QStringList fNazvy;
+};
+
+// How the fetch of one order record ended.
+struct tZaznamObjednavky {
+    enum class tStav { Stazen, Preskocen, Chyba, Zrusen };
+    tStav fStav = tStav::Chyba;
+    QByteArray fData; // Stazen: the body
+    QString fText;    // Preskocen: why; Chyba: the failure with the address
+};
+
+tZaznamObjednavky StahniZaznam(tHttpKlient& aKlient, const QString& aUrl) {
+    tZaznamObjednavky z;
+    try {
+        tHttpOdpoved odpoved = Webareal::Proved(aKlient, aUrl, nullptr);
+        if (!odpoved.JeUspech() || odpoved.fTelo.isEmpty()) {
+            z.fStav = tZaznamObjednavky::tStav::Preskocen;
+            z.fText = odpoved.JeUspech() ? QStringLiteral("Odpověď serveru je prázdná.")
+                                         : odpoved.PopisChybnehoStatusu();
+        } else {
+            z.fStav = tZaznamObjednavky::tStav::Stazen;
+            z.fData = std::move(odpoved.fTelo);
+        }
+    } catch (const tZruseno&) {
+        z.fStav = tZaznamObjednavky::tStav::Zrusen;
+    } catch (const std::exception& e) {
+        z.fText = TextSelhaniStahovani(aUrl, TextChyby(e));
+    }
+    return z;
+}
+
+// Several order records in flight at once: workers, each with a kept-alive client of its own,
+// take the next record in the order of the ids; the caller takes the results in that same order,
+// whatever order they arrive in. A failed or cancelled record stops the taking of further ones.
+class tFrontaZaznamu {
+public:
+    explicit tFrontaZaznamu(QStringList aAdresy)
+        : fAdresy(std::move(aAdresy)), fVysledky(std::size_t(fAdresy.size())), fKonec(int(fAdresy.size())) {}
+
+    // A worker's loop on its own thread.
+    void Pracuj(tHttpKlient& aKlient) {
+        for (;;) {
+            int i = 0;
+            {
+                std::lock_guard lock(fMutex);
+                if (fDalsi >= fKonec)
+                    return;
+                i = fDalsi++;
+            }
+            tZaznamObjednavky z = StahniZaznam(aKlient, fAdresy[i]);
+            {
+                std::lock_guard lock(fMutex);
+                if (z.fStav == tZaznamObjednavky::tStav::Chyba || z.fStav == tZaznamObjednavky::tStav::Zrusen)
+                    fKonec = std::min(fKonec, i + 1);
+                fVysledky[std::size_t(i)] = std::move(z);
+            }
+            fHotovo.notify_all();
+        }
+    }
+    // The result of record i once it is in. Every record up to the first failed one is taken by
+    // some worker, and each request ends by its time-outs or the cancel, so the wait is bounded.
+    tZaznamObjednavky Vezmi(int i) {
+        std::unique_lock lock(fMutex);
+        fHotovo.wait(lock, [&] { return fVysledky[std::size_t(i)].has_value(); });
+        return std::move(*fVysledky[std::size_t(i)]);
+    }
+    // No further record is taken.
+    void Zastav() {
+        std::lock_guard lock(fMutex);
+        fKonec = std::min(fKonec, fDalsi);
+    }
+
+private:
+    const QStringList fAdresy;
+    std::mutex fMutex;
+    std::condition_variable fHotovo;
+    std::vector<std::optional<tZaznamObjednavky>> fVysledky;
+    int fDalsi = 0;
+    int fKonec;
+};
+
+// Fetches the records of aIds into the cache with up to aSoubezne requests in flight (aKlient
+// first, more clients from aNovyKlient), writing the protocol lines and files in the order of the
+// ids as one-by-one fetching would. A record answered without success is skipped with a warning;
+// a failed one ends the fetching with "CHYBA! ..."; a cancel throws tZruseno once every worker has
+// stopped (the files of records stored before stay, nothing is half written).
+tVysledekUlohy StahniZaznamy(tHttpKlient& aKlient, const std::function<std::unique_ptr<tHttpKlient>()>& aNovyKlient,
+                             const QList<qint32>& aIds, int aSoubezne, tWebarealCacheObjednavek& aCache,
+                             const tProtokolProc& Protokol) {
+    tVysledekUlohy vysledek;
+    const int pocet = int(aIds.size());
+    if (pocet == 0)
+        return vysledek;
+    QStringList cesty;
+    QStringList adresy;
+    for (const qint32 id : aIds) {
+        cesty.append(QStringLiteral("/order/%1").arg(id));
+        adresy.append(Webareal::DejAdresu(cesty.last()));
+    }
+    // The workers' requests end at a cancel of the job, or when the fetching ends early.
+    auto zastav = std::make_shared<tZruseni>();
+    tZruseni::tOdber odber;
+    if (const auto& zruseni = tKontextUlohy::Aktualni().fZruseni)
+        odber = zruseni->PriZruseni([zastav] { zastav->Zrus(); });
+    // Progress counts records here, not the bytes of each.
+    const auto priprav = [&](tHttpKlient& aK) {
+        aK.NastavZruseni(zastav);
+        aK.NastavPrubeh({});
+    };
+    priprav(aKlient);
+
+    // The lines and the file of record i; false ends the fetching.
+    const auto zpracuj = [&](int i, tZaznamObjednavky& z) {
+        const qint32 id = aIds[i];
+        switch (z.fStav) {
+        case tZaznamObjednavky::tStav::Zrusen:
+            throw tZruseno();
+        case tZaznamObjednavky::tStav::Chyba:
+            Zapis(Protokol, TextyProtokolu::Chyba(z.fText));
+            vysledek.Pridej(tVysledekUlohy::Selhani(z.fText));
+            return false;
+        case tZaznamObjednavky::tStav::Preskocen:
+            Zapis(Protokol, TextyProtokolu::Upozorneni(TextPreskoceneObjednavky(id, z.fText)));
+            vysledek.Varuj(QStringLiteral("objednávka %1: %2").arg(id).arg(z.fText));
+            break;
+        case tZaznamObjednavky::tStav::Stazen:
+            OverZruseni(); // a cancel keeps the cache as it was, also for a record just in
+            try {
+                aCache.ZapisNovouPolozku(id, &z.fData);
+            } catch (const tChyba& e) {
+                Zapis(Protokol, TextyProtokolu::Chyba(e.Zprava()));
+                vysledek.Pridej(tVysledekUlohy::Selhani(e.Zprava()));
+                return false;
+            }
+            Zapis(Protokol, TextyProtokolu::StahovaniDokonceno(z.fData.size()));
+            break;
+        }
+        HlasPrubeh(tPrubeh{QStringLiteral("objednávka %1 z %2").arg(i + 1).arg(pocet), i + 1, pocet, false});
+        return true;
+    };
+
+    const int vlaken = std::clamp(aSoubezne, 1, pocet);
+    if (vlaken == 1) {
+        for (int i = 0; i < pocet; ++i) {
+            Zapis(Protokol, TextyProtokolu::ZacinaStahovani(cesty[i]));
+            tZaznamObjednavky z = StahniZaznam(aKlient, adresy[i]);
+            if (!zpracuj(i, z))
+                break;
+        }
+        return vysledek;
+    }
+
+    std::vector<std::unique_ptr<tHttpKlient>> klienti;
+    for (int k = 1; k < vlaken; ++k) {
+        klienti.push_back(aNovyKlient());
+        priprav(*klienti.back());
+    }
+    tFrontaZaznamu fronta(adresy);
+    std::vector<std::thread> vlakna;
+    // However this ends, no worker outlives it: the rest is not taken, requests in flight stop.
+    struct tUklid {
+        tFrontaZaznamu& fFronta;
+        tZruseni& fZastav;
+        std::vector<std::thread>& fVlakna;
+        ~tUklid() {
+            fFronta.Zastav();
+            fZastav.Zrus();
+            for (std::thread& v : fVlakna)
+                v.join();
+        }
+    } uklid{fronta, *zastav, vlakna};
+    vlakna.emplace_back([&fronta, &aKlient] { fronta.Pracuj(aKlient); });
+    for (const auto& k : klienti)
+        vlakna.emplace_back([&fronta, k = k.get()] { fronta.Pracuj(*k); });
+    for (int i = 0; i < pocet; ++i) {
+        tZaznamObjednavky z = fronta.Vezmi(i);
+        if (z.fStav != tZaznamObjednavky::tStav::Zrusen)
+            Zapis(Protokol, TextyProtokolu::ZacinaStahovani(cesty[i]));
+        if (!zpracuj(i, z))
+            break;
+    }
+    return vysledek;
+}
+
 bool JeSouborCache(const QString& aNazev) {
     return aNazev.startsWith(QLatin1String("OBJ-"), Qt::CaseInsensitive) &&
            aNazev.endsWith(QLatin1String(".JSON"), Qt::CaseInsensitive);
@@ -179,11 +415,20 @@ std::unique_ptr<tHttpKlient> VytvorKlienta(const QString& aApiKey, const QString
 }
 
 QString Prihlas(const QString& aUsername, const QString& aPassword, const QString& aApiKey) {
+    std::unique_ptr<tHttpKlient> klient;
+    try {
+        klient = VytvorKlienta(aApiKey, nullptr);
+    } catch (const tChyba& e) {
+        throw ChybaKomunikace(e.Zprava());
+    }
+    return Prihlas(*klient, aUsername, aPassword);
+}
+
+QString Prihlas(tHttpKlient& aKlient, const QString& aUsername, const QString& aPassword) {
     const QByteArray telo = TeloPrihlaseni(aUsername, aPassword);
     tHttpOdpoved odpoved;
     try {
-        std::unique_ptr<tHttpKlient> klient = VytvorKlienta(aApiKey, nullptr);
-        odpoved = Proved(*klient, DejAdresu(QStringLiteral("/login")), &telo);
+        odpoved = Proved(aKlient, DejAdresu(QStringLiteral("/login")), &telo);
     } catch (const tChyba& e) {
         throw ChybaKomunikace(e.Zprava());
     }
@@ -200,53 +445,86 @@ QString Prihlas(const QString& aUsername, const QString& aPassword, const QStrin
     return Json::DejText(koren, "token");
 }
 
-void StahniPoStrankach(const QString& aCesta, int aVelikostStranky, int aMaxPocet, QString& aToken,
-                       const tProtokolProc& Protokol, tWebarealIdList* aSeznamId,
-                       const QString& aPredponaSouboru) {
+tVysledekUlohy StahniPoStrankach(const QString& aCesta, int aVelikostStranky, int aMaxPocet, QString& aToken,
+                                 const tProtokolProc& Protokol, tWebarealIdList* aSeznamId,
+                                 const QString& aPredponaSouboru) {
+    aToken.clear();
+    std::unique_ptr<tHttpKlient> klient = VytvorKlienta(Config().ApiKey, nullptr);
+    return StahniPoStrankach(*klient, aCesta, aVelikostStranky, aMaxPocet, aToken, Protokol, aSeznamId,
+                             aPredponaSouboru);
+}
+
+tVysledekUlohy StahniPoStrankach(tHttpKlient& aKlient, const QString& aCesta, int aVelikostStranky,
+                                 int aMaxPocet, QString& aToken, const tProtokolProc& Protokol,
+                                 tWebarealIdList* aSeznamId, const QString& aPredponaSouboru) {
     aToken.clear();
     const qint64 p = std::max(aVelikostStranky, 1);
     const tConfig& konfigurace = Config();
     Zapis(Protokol, QStringLiteral("Přihlašování..."));
-    aToken = Prihlas(konfigurace.Username, konfigurace.Password, konfigurace.ApiKey);
+    aToken = Prihlas(aKlient, konfigurace.Username, konfigurace.Password);
+    // From here on every request of the client carries the token.
+    aKlient.NastavHlavicku("Authorization", "Bearer " + aToken.toUtf8());
     const QString adresa = DejAdresu(aCesta);
     Zapis(Protokol, TextyProtokolu::ZacinaStahovani(adresa));
+    tOdlozeneStranky stranky;
+    QString selhanaStranka; // its old file goes: the load must stop before it
+    QString chyba;
     try {
-        std::unique_ptr<tHttpKlient> klient = VytvorKlienta(konfigurace.ApiKey, &aToken);
         qint64 m = 0;
         qint64 s = 0;
         while (s < aMaxPocet) {
             const QString nazev = NazevStranky(aPredponaSouboru, m);
-            SmazSoubor(DejSouborStranky(aPredponaSouboru, m));
+            selhanaStranka = nazev;
             const qint64 limit = std::min(p, aMaxPocet - s);
             const tHttpOdpoved odpoved =
-                Proved(*klient, adresa + QStringLiteral("?limit=%1&offset=%2").arg(limit).arg(m), nullptr);
+                Proved(aKlient, adresa + QStringLiteral("?limit=%1&offset=%2").arg(limit).arg(m), nullptr);
             m += p;
             if (!odpoved.JeUspech())
                 throw tChyba(QStringLiteral("Chyba %1: %2").arg(odpoved.fStatus).arg(odpoved.fStatusText));
             if (odpoved.fTelo.isEmpty())
                 throw tChyba(QStringLiteral("Chyba - odpověď serveru je prázdná."));
-            UlozDoDat(nazev, odpoved.fTelo);
+            stranky.Pridej(nazev, odpoved.fTelo);
+            selhanaStranka.clear(); // stored as it came, even if it is no JSON
             Zapis(Protokol, TextyProtokolu::StahovaniDokonceno(odpoved.fTelo.size()));
             const nlohmann::json koren = Json::Nacti(odpoved.fTelo);
             const qint64 c = koren.is_array() ? qint64(koren.size()) : 0;
             s += c;
             if (aSeznamId)
                 aSeznamId->ReadDataFromJson(koren);
+            HlasPrubeh(tPrubeh{QStringLiteral("stránka %1 (záznamů: %2)").arg(m / p).arg(s), m / p, -1, false});
             if (c < p)
                 break; // a short page is the last one
         }
     } catch (const tZruseno&) {
-        throw;
+        throw; // the pages set aside go with their folder
     } catch (const std::exception& e) {
-        Zapis(Protokol, TextyProtokolu::Chyba(TextChyby(e)));
+        chyba = TextChyby(e);
     }
+    OverZruseni();
+    try {
+        stranky.Potvrd();
+        if (!chyba.isEmpty() && !selhanaStranka.isEmpty())
+            SmazSoubor(konfigurace.DataDir + selhanaStranka);
+    } catch (const std::exception& e) {
+        if (chyba.isEmpty())
+            chyba = TextChyby(e);
+    }
+    if (chyba.isEmpty())
+        return {};
+    Zapis(Protokol, TextyProtokolu::Chyba(chyba));
+    return tVysledekUlohy::Selhani(TextSelhaniStahovani(adresa, chyba));
 }
 
-bool StahniDetail(const QString& aUrl, const QString& aApiKey, const QString& aToken, QByteArray& aCil) {
+bool StahniDetail(const QString& aUrl, const QString& aApiKey, const QString& aToken, QByteArray& aCil,
+                 QString* aDuvod) {
     std::unique_ptr<tHttpKlient> klient = VytvorKlienta(aApiKey, &aToken);
     const tHttpOdpoved odpoved = Proved(*klient, aUrl, nullptr);
-    if (!odpoved.JeUspech() || odpoved.fTelo.isEmpty())
+    if (!odpoved.JeUspech() || odpoved.fTelo.isEmpty()) {
+        if (aDuvod)
+            *aDuvod = odpoved.JeUspech() ? QStringLiteral("Odpověď serveru je prázdná.")
+                                         : odpoved.PopisChybnehoStatusu();
         return false;
+    }
     aCil.append(odpoved.fTelo);
     return true;
 }
@@ -259,9 +537,9 @@ QString DejSouborStranky(const QString& aPredpona, qint64 aOffset) {
 
 // --- products ----------------------------------------------------------------------------
 
-void tWebarealProdukty::StahniProdukty(const tProtokolProc& Protokol) {
+tVysledekUlohy tWebarealProdukty::StahniProdukty(const tProtokolProc& Protokol) {
     QString token; // lives for this download only
-    Webareal::StahniPoStrankach(QStringLiteral("/products"), Webareal::kVelikostStranky, 999999999, token,
+    return Webareal::StahniPoStrankach(QStringLiteral("/products"), Webareal::kVelikostStranky, 999999999, token,
                                 Protokol, nullptr, kPredponaProduktu);
 }
 
@@ -363,7 +641,7 @@ std::unique_ptr<tJsonObjednavka> tWebarealObjednavky::NactiObjednavku(const nloh
     return o;
 }
 
-void tWebarealObjednavky::StahniObjednavky(const tProtokolProc& Protokol) {
+tVysledekUlohy tWebarealObjednavky::StahniObjednavky(const tProtokolProc& Protokol) {
     tWebarealIdList ids;
     fCacheObjednavek->Vyprazdni();
     const tConfig& konfigurace = Config();
@@ -372,20 +650,22 @@ void tWebarealObjednavky::StahniObjednavky(const tProtokolProc& Protokol) {
         const int smazano = tWebarealCacheObjednavek::SmazStazeneSoubory();
         Zapis(Protokol, QStringLiteral("- cache smazána (počet položek: %1)").arg(smazano));
     }
+    // One kept-alive connection for the login, the pages and the first records.
     QString token;
-    Webareal::StahniPoStrankach(QStringLiteral("/orders"), Webareal::kVelikostStranky,
-                                konfigurace.PocetObjednavek, token, Protokol, &ids, kPredponaObjednavek);
-    for (const qint32 id : std::as_const(ids)) {
-        if (fCacheObjednavek->ExistujeZaznam(id))
-            continue;
-        const QString cesta = QStringLiteral("/order/%1").arg(id);
-        Zapis(Protokol, TextyProtokolu::ZacinaStahovani(cesta));
-        QByteArray data;
-        if (Webareal::StahniDetail(Webareal::DejAdresu(cesta), konfigurace.ApiKey, token, data)) {
-            fCacheObjednavek->ZapisNovouPolozku(id, &data);
-            Zapis(Protokol, TextyProtokolu::StahovaniDokonceno(data.size()));
-        }
-    }
+    std::unique_ptr<tHttpKlient> klient = Webareal::VytvorKlienta(konfigurace.ApiKey, nullptr);
+    tVysledekUlohy vysledek =
+        Webareal::StahniPoStrankach(*klient, QStringLiteral("/orders"), Webareal::kVelikostStranky,
+                                    konfigurace.PocetObjednavek, token, Protokol, &ids, kPredponaObjednavek);
+    // The records the cache lacks, each once.
+    QList<qint32> chybi;
+    std::unordered_set<qint32> videno;
+    for (const qint32 id : std::as_const(ids))
+        if (videno.insert(id).second && !fCacheObjednavek->ExistujeZaznam(id))
+            chybi.append(id);
+    const auto novyKlient = [&] { return Webareal::VytvorKlienta(konfigurace.ApiKey, &token); };
+    vysledek.Pridej(
+        StahniZaznamy(*klient, novyKlient, chybi, konfigurace.SoubezneDotazy, *fCacheObjednavek, Protokol));
+    return vysledek;
 }
 
 void tWebarealObjednavky::NactiObjednavky(const tProtokolProc& Protokol) {

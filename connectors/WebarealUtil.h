@@ -56,20 +56,29 @@ QByteArray TeloPrihlaseni(const QString& aUsername, const QString& aPassword);
 // A refusal, an empty answer or a failed request throws tChyba with
 // "CHYBA při komunikaci se serverem!\r\n\r\n" and the reason.
 QString Prihlas(const QString& aUsername, const QString& aPassword, const QString& aApiKey);
+// The same over a client made by VytvorKlienta without a token, which may go on to the pages.
+QString Prihlas(tHttpKlient& aKlient, const QString& aUsername, const QString& aPassword);
 
 // Logs in with the configured account (a failure goes to the caller, aToken then empty) and
 // downloads the list endpoint aCesta page by page: limit = min(page size, records still
 // wanted), offset growing by the page size, each page into DejSouborStranky(aPredponaSouboru,
 // offset), which is deleted before its request. It stops at a short page or at aMaxPocet
-// records. A failure after the login ends the download with "CHYBA! ..." in the protocol;
-// the pages before it stay. aSeznamId, when given, collects the ids of every page.
-void StahniPoStrankach(const QString& aCesta, int aVelikostStranky, int aMaxPocet, QString& aToken,
+// records. A failure after the login ends the download with "CHYBA! ..." in the protocol and a
+// Chyba outcome; the pages before it stay. aSeznamId, when given, collects the ids of every page.
+[[nodiscard]] tVysledekUlohy StahniPoStrankach(const QString& aCesta, int aVelikostStranky, int aMaxPocet, QString& aToken,
                        const tProtokolProc& Protokol, tWebarealIdList* aSeznamId,
                        const QString& aPredponaSouboru);
+// The same over aKlient (made by VytvorKlienta without a token): the login and the pages go over
+// its kept-alive connection, and afterwards it carries the token for further requests. The pages
+// are set aside until the paging ends, so a cancel leaves every page file as it was.
+[[nodiscard]] tVysledekUlohy StahniPoStrankach(tHttpKlient& aKlient, const QString& aCesta, int aVelikostStranky,
+                                               int aMaxPocet, QString& aToken, const tProtokolProc& Protokol,
+                                               tWebarealIdList* aSeznamId, const QString& aPredponaSouboru);
 
-// Fetches one record and appends its body to aCil. False (aCil untouched) for a status outside
-// 200-299 or an empty body; a failed request throws tChyba.
-bool StahniDetail(const QString& aUrl, const QString& aApiKey, const QString& aToken, QByteArray& aCil);
+// Fetches one record and appends its body to aCil. False (aCil untouched, the reason in aDuvod
+// when given) for a status outside 200-299 or an empty body; a failed request throws tChyba.
+bool StahniDetail(const QString& aUrl, const QString& aApiKey, const QString& aToken, QByteArray& aCil,
+                  QString* aDuvod = nullptr);
 
 // DataDir + aPredpona + aOffset in decimal + ".json".
 QString DejSouborStranky(const QString& aPredpona, qint64 aOffset);
@@ -84,7 +93,7 @@ class tWebarealProdukty : public tJsonProdukty {
 public:
     // Downloads "/products" into "Produkty-0.json", "Produkty-100.json", ...; the catalogue
     // held does not change. A failed login throws.
-    void StahniProdukty(const tProtokolProc& Protokol) override;
+    tVysledekUlohy StahniProdukty(const tProtokolProc& Protokol) override;
     // Rebuilds the catalogue from the page files, up to the first missing or short page.
     void NactiProdukty(const tProtokolProc& Protokol) override;
 };
@@ -144,11 +153,13 @@ public:
     tWebarealObjednavky();
 
     // Downloads the summary pages ("Objednavky-0.json", ...; at most PocetObjednavek records)
-    // and the full record of every listed order that the cache lacks. With
+    // and the full record of every listed order that the cache lacks, SoubezneDotazy of them at
+    // once over kept-alive connections (the protocol lines and files as if one after the other). With
     // PriAktualizaciObjednavekMazatCache the cached records are deleted first, so all are
-    // fetched again. The orders held do not change. A failed login or a failed record request
-    // throws.
-    void StahniObjednavky(const tProtokolProc& Protokol) override;
+    // fetched again. The orders held do not change. A failed login throws; a failed page or
+    // record request ends the download as a Chyba outcome (the records after it are not asked
+    // for); a record the server answers without success is skipped with a warning line.
+    tVysledekUlohy StahniObjednavky(const tProtokolProc& Protokol) override;
     // Rebuilds the orders from the summary pages and the cached full records.
     void NactiObjednavky(const tProtokolProc& Protokol) override;
 

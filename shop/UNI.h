@@ -7,6 +7,7 @@
 #include "config/ConfigUtil.h"
 #include "core/Currency.h"
 #include "core/DatumCas.h"
+#include "core/Uloha.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,9 +18,6 @@
 
 class tObjednavkyVybrane;
 class tProduktVlastnosti;
-
-// One call writes one protocol line.
-using tProtokolProc = std::function<void(const QString& aText)>;
 
 // Product ids shown in the products grid, in display order.
 class tProduktyVybrane : public QStringList {
@@ -54,10 +52,23 @@ public:
     virtual bool MaZvlastNazevProPas() const = 0;
 };
 
+// Downloads (StahniProdukty, StahniObjednavky) fetch the shop's data into the local copy and say
+// how that went (one tProtokolProc call writes one protocol line, core/Uloha.h):
+//   Uspech    everything was downloaded and stored;
+//   Varovani  stored, but records the shop would not give were skipped: each has its warning line
+//             in the protocol and is named in fVarovani; the rest of the update went on;
+//   Chyba     the download failed: its "CHYBA! ..." line is in the protocol already and fChyba
+//             holds the reason (address without secrets, reason in Czech); every file whose
+//             download failed keeps what it held before.
+// A cancel of the job running the download throws tZruseno; a file being downloaded then keeps
+// its previous content (no partial file). A failure that stops the download before anything of
+// the shop's data is asked for (a refused Webareal login, a data folder that cannot be written
+// for the demo shop) is no download result but an error like any other action's: it throws
+// tChyba, written nowhere yet, for the caller's error display.
 class IProdukty {
 public:
     virtual ~IProdukty() = default;
-    virtual void StahniProdukty(const tProtokolProc& Protokol) = 0;
+    [[nodiscard]] virtual tVysledekUlohy StahniProdukty(const tProtokolProc& Protokol) = 0;
     virtual void NactiProdukty(const tProtokolProc& Protokol) = 0;
     virtual void AplikujFiltr(const QString& aValue, tProduktyVybrane* aFilteredList) = 0;
     virtual IProdukt* DejProduktIface(const QString& aProduktId, const QString& aProduktName) = 0;
@@ -107,7 +118,8 @@ public:
 class IObjednavky {
 public:
     virtual ~IObjednavky() = default;
-    virtual void StahniObjednavky(const tProtokolProc& Protokol) = 0;
+    // See the downloads above IProdukty.
+    [[nodiscard]] virtual tVysledekUlohy StahniObjednavky(const tProtokolProc& Protokol) = 0;
     virtual void NactiObjednavky(const tProtokolProc& Protokol) = 0;
     virtual bool ObjednavkaIdExistuje(int aObjednavkaId) const = 0;
     virtual IObjednavka* DejObjednavkaIface(int aObjednavkaId) = 0;

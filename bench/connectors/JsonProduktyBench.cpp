@@ -14,7 +14,7 @@ constexpr int kPocet = 50000;
 
 class tKatalog : public tJsonProdukty {
 public:
-    void StahniProdukty(const tProtokolProc&) override {}
+    tVysledekUlohy StahniProdukty(const tProtokolProc&) override { return {}; }
     void NactiProdukty(const tProtokolProc&) override {}
 };
 

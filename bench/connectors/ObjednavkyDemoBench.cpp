@@ -29,7 +29,7 @@ struct tData {
         tConfig::NastavGlobalni(&fConfig);
         Hodiny::NastavZdroj([] { return QDateTime(QDate(2025, 4, 1), QTime(10, 0)); });
         Nahoda::Inicializuj(1);
-        tDemoEshopProdukty().StahniProdukty({}); // the catalogue the orders draw their lines from
+        static_cast<void>(tDemoEshopProdukty().StahniProdukty({})); // the catalogue the orders draw their lines from
         fObjednavky.Demo_VymysliData(Bench::Velikost(10000));
         Hodiny::NastavZdroj({});
         tConfig::NastavGlobalni(nullptr);

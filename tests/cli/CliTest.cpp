@@ -165,7 +165,7 @@ TEST_F(Cli, SecretsKeptInConfigIniAreNamedOnceAndNeverShown) {
 }
 
 TEST_F(Cli, AFailedDownloadExitsWithOne) {
-    // A shop whose feed is at a port nobody listens on: the connector logs only the start line.
+    // A shop whose feed is at a port nobody listens on.
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     const quint16 port = server.serverPort();
@@ -178,7 +178,13 @@ TEST_F(Cli, AFailedDownloadExitsWithOne) {
     EXPECT_EQ(b.fKod, 1);
     EXPECT_TRUE(b.fChyby.contains(RadekProtokolu(
         QStringLiteral("Začíná stahování souboru http://127.0.0.1:%1/feed.xml...").arg(port))));
-    EXPECT_TRUE(b.fChyby.contains("CHYBA! Stahování se nepodařilo, místní kopie zůstala, jak byla."));
+    const QString duvod = QStringLiteral("Stahování z adresy http://127.0.0.1:%1/feed.xml se nepodařilo: K serveru "
+                                         "se nepodařilo připojit (")
+                              .arg(port);
+    EXPECT_TRUE(b.fChyby.contains(QRegularExpression(QStringLiteral("\\d  CHYBA! ") + QRegularExpression::escape(duvod))))
+        << b.fChyby.toStdString();
+    EXPECT_TRUE(b.fChyby.contains("fytolist-cli: CHYBA! " + duvod)) << b.fChyby.toStdString();
+    EXPECT_FALSE(b.fChyby.contains(u'\r')) << "no progress where the error output is no terminal";
 
     // The data folder cannot be made: a file stands in its place.
     tTestDir jiny;
@@ -187,6 +193,56 @@ TEST_F(Cli, AFailedDownloadExitsWithOne) {
     const tBeh b2 = Spust({"--app-dir", jiny.Cesta(), "download-orders"});
     EXPECT_EQ(b2.fKod, 1);
     EXPECT_TRUE(b2.fChyby.contains("CHYBA! Složku")) << b2.fChyby.toStdString();
+}
+
+// The exit code follows the download's outcome, not the protocol's wording: a Webareal order
+// record that is not found is skipped with a warning (exit 0, the order named), a page that
+// fails is a failed download (exit 1).
+TEST_F(Cli, DownloadExitCodeFollowsTheOutcome) {
+    const auto odpoved = [](int aStatus, const QByteArray& aTelo) {
+        tTestHttpOdpoved o;
+        o.fStatus = aStatus;
+        o.fTelo = aTelo;
+        return o;
+    };
+    tTestHttpServer server;
+    server.Nastav("/login", odpoved(200, R"({"token":"t"})"));
+    server.Nastav("/order/11", odpoved(200, R"({"city":"Kolín"})"));
+    server.Nastav("/order/12", odpoved(404, "{}"));
+    dir.Zapis("Config.ini", QStringLiteral("[Main]\r\nTypEshopu=1\r\nApiServer=%1\r\nUsername=u\r\n"
+                                           "PriAktualizaciObjednavekMazatCache=0\r\n")
+                                .arg(server.Adresa())
+                                .toUtf8());
+    struct {
+        const char* nazev;
+        tTestHttpOdpoved seznam;
+        int kod;
+        QStringList chyby; // what the error output holds
+    } pripady[] = {
+        {"a record not found", odpoved(200, R"([{"id":11},{"id":12}])"), 0,
+         {"UPOZORNĚNÍ! Objednávku 12 se nepodařilo stáhnout", "fytolist-cli: Staženo, přeskočeno (1):\n  "
+                                                              "objednávka 12: Server odpověděl chybou 404 Not "
+                                                              "Found.\n"}},
+        {"the list fails", odpoved(500, "{}"), 1,
+         {"CHYBA! Chyba 500: Internal Server Error",
+          "fytolist-cli: CHYBA! Stahování z adresy " + server.Url("/orders") +
+              " se nepodařilo: Chyba 500: Internal Server Error"}},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.nazev);
+        server.Nastav("/orders", p.seznam);
+        for (const bool tichy : {false, true}) {
+            const tBeh b = tichy ? Prikaz({"--quiet", "download-orders"}) : Prikaz({"download-orders"});
+            EXPECT_EQ(b.fKod, p.kod) << b.fChyby.toStdString();
+            for (const QString& text : p.chyby) {
+                if (!tichy || text.startsWith("fytolist-cli") || text.startsWith("CHYBA")) {
+                    EXPECT_TRUE(b.fChyby.contains(text)) << text.toStdString() << "\n" << b.fChyby.toStdString();
+                }
+            }
+            EXPECT_FALSE(b.fChyby.contains(u'\r'));
+        }
+    }
+    EXPECT_EQ(dir.Precti("Data/Objednavky/Obj-11.json"), R"({"city":"Kolín"})");
 }
 
 TEST_F(Cli, ProductsAreListedAsTheGridListsThemWithThePassportDecision) {

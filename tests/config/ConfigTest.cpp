@@ -22,6 +22,7 @@ TEST(Config, WithoutFileEverySettingHasItsDefault) {
     EXPECT_EQ(c.TypEshopu, 0);
     EXPECT_EQ(c.PocetObjednavek, 100);
     EXPECT_EQ(c.StahovatPocetDni, 180);
+    EXPECT_EQ(c.SoubezneDotazy, 4);
     EXPECT_TRUE(c.BarevneLogoEu);
     EXPECT_TRUE(c.JenRody);
     EXPECT_TRUE(c.PriAktualizaciObjednavekMazatCache);
@@ -54,6 +55,8 @@ QString Pole(const tConfig& c, const QString& aPole) {
         return QString::number(c.TypEshopu);
     if (aPole == "FirmaJmeno")
         return c.FirmaJmeno;
+    if (aPole == "SoubezneDotazy")
+        return QString::number(c.SoubezneDotazy);
     return "?";
 }
 
@@ -73,6 +76,10 @@ TEST(Config, ValuesAreClampedAndBadNumbersCountAsMissing) {
         {"typeshopu = 999", "TypEshopu", "999"},
         {"TypEshopu=99999999999", "TypEshopu", "0"},
         {"FirmaJmeno=Zahradnictví Říčany s.r.o.", "FirmaJmeno", "Zahradnictví Říčany s.r.o."},
+        {"SoubezneDotazy=1", "SoubezneDotazy", "1"},
+        {"SoubezneDotazy=0", "SoubezneDotazy", "1"},
+        {"SoubezneDotazy=64", "SoubezneDotazy", "8"},
+        {"SoubezneDotazy=moc", "SoubezneDotazy", "4"},
     };
     for (const auto& p : pripady) {
         tTestDir dir;
@@ -102,6 +109,7 @@ TEST(Config, RewriteKeepsUnknownSectionsKeysAndComments) {
     tConfig c = Nacti(dir);
     c.FirmaJmeno = "Školka Šťastný";
     c.PocetObjednavek = 0; // written as held, not clamped
+    c.SoubezneDotazy = 2;
     c.ZapisDoIniSouboru();
     c.SirkySloupcu = {30};
     c.ZapisSirkySloupcuDoIni();
@@ -116,6 +124,7 @@ TEST(Config, RewriteKeepsUnknownSectionsKeysAndComments) {
     EXPECT_EQ(znovu.FirmaJmeno, "Školka Šťastný");
     EXPECT_EQ(znovu.TypEshopu, 2);
     EXPECT_EQ(znovu.PocetObjednavek, 1);
+    EXPECT_EQ(znovu.SoubezneDotazy, 2);
     EXPECT_EQ(znovu.SirkySloupcu, (tConfigSirkySloupcu{30}));
 }
 
@@ -149,7 +158,8 @@ TEST(Config, WritesEveryMainKeyInOrder) {
                            "FirmaMesto",
                            "FirmaIco",
                            "FirmaDic",
-                           "FirmaRegCislo"};
+                           "FirmaRegCislo",
+                           "SoubezneDotazy"};
     qsizetype pos = -1;
     for (const char* k : klice) {
         qsizetype p = text.indexOf(QString(k) + " =");

@@ -29,7 +29,7 @@ struct tDemo : ::testing::Test {
         Nahoda::Inicializuj(7);
     }
     void TearDown() override { Hodiny::NastavZdroj({}); }
-    void StahniProdukty() { tDemoEshopProdukty().StahniProdukty({}); }
+    void StahniProdukty() { ASSERT_TRUE(tDemoEshopProdukty().StahniProdukty({}).JeUspech()); }
 };
 
 TEST(DemoEshop, DescriptorRegisteredUnder999) {
@@ -112,7 +112,7 @@ TEST_F(tDemo, DownloadCopiesTheCatalogueByteForByteAndTheLoadHoldsFourteen) {
     fData.Zapis("ProduktyDemo-0.json", "stará kopie");
     tDemoEshopProdukty p;
     tTestProtokol protokol;
-    p.StahniProdukty(protokol.Proc());
+    EXPECT_EQ(p.StahniProdukty(protokol.Proc()).fStav, tVysledekUlohy::tStav::Uspech);
     EXPECT_TRUE(protokol.fRadky.isEmpty());
     EXPECT_EQ(fData.Precti("ProduktyDemo-0.json"), DejDemoProdukty());
     EXPECT_EQ(p.Pocet(), 0) << "the download leaves the catalogue in memory alone";
@@ -202,8 +202,8 @@ TEST_F(tDemo, MissingAndBrokenLocalCopies) {
 
     // The connectors never create the data folder.
     ASSERT_TRUE(QDir(fData.DataDir()).removeRecursively());
-    EXPECT_THROW(p.StahniProdukty({}), tChyba);
-    EXPECT_THROW(o.StahniObjednavky({}), tChyba);
+    EXPECT_THROW(static_cast<void>(p.StahniProdukty({})), tChyba);
+    EXPECT_THROW(static_cast<void>(o.StahniObjednavky({})), tChyba);
     EXPECT_FALSE(QDir(fData.DataDir()).exists());
 }
 
@@ -213,7 +213,7 @@ TEST_F(tDemo, OrdersBeforeAnyProductDownloadHaveNoLines) {
     std::set<int> pocty;
     for (int pokus = 0; pokus < 150; ++pokus) {
         protokol.fRadky.clear();
-        o.StahniObjednavky(protokol.Proc());
+        EXPECT_EQ(o.StahniObjednavky(protokol.Proc()).fStav, tVysledekUlohy::tStav::Uspech);
         EXPECT_TRUE(protokol.fRadky.isEmpty());
         o.NactiObjednavky(protokol.Proc());
         const int n = o.Pocet();
@@ -244,7 +244,7 @@ TEST_F(tDemo, OrdersBeforeAnyProductDownloadHaveNoLines) {
 
     // The orders in memory change only with a load.
     tDemoEshopObjednavky nove;
-    nove.StahniObjednavky({});
+    ASSERT_TRUE(nove.StahniObjednavky({}).JeUspech());
     EXPECT_EQ(nove.Pocet(), 0);
 }
 

@@ -117,7 +117,7 @@ TEST(EshopRychle, DownloadsTheExportAsItIsAndLoadsIt) {
 
     tEshopRychleObjednavky seznam;
     tTestProtokol protokol;
-    seznam.StahniObjednavky(protokol.Proc());
+    EXPECT_EQ(seznam.StahniObjednavky(protokol.Proc()).fStav, tVysledekUlohy::tStav::Uspech);
     ASSERT_EQ(server.Pozadavky().size(), 1u);
     EXPECT_EQ(server.Pozadavky()[0].fMetoda, "GET");
     EXPECT_EQ(server.Pozadavky()[0].fDotaz, "token=ab%20c&limit=50");
@@ -129,7 +129,7 @@ TEST(EshopRychle, DownloadsTheExportAsItIsAndLoadsIt) {
     // A second download replaces the copy and keeps no previous one.
     odpoved.fTelo = R"({"success": true, "params": {"orderList": []}})";
     server.Nastav("/api/orders", odpoved);
-    seznam.StahniObjednavky(protokol.Proc());
+    EXPECT_TRUE(seznam.StahniObjednavky(protokol.Proc()).JeUspech());
     EXPECT_EQ(data.Precti("Objednavky.json"), odpoved.fTelo);
     EXPECT_FALSE(data.Existuje("Objednavky.bak"));
 

@@ -184,7 +184,7 @@ TEST(HeurekaProdukty, DownloadsTheFeedKeepingThePreviousCopyAndLoadsIt) {
 
     tHeurekaProdukty katalog(kLatinskyNazev);
     tTestProtokol protokol;
-    katalog.StahniProdukty(protokol.Proc());
+    EXPECT_EQ(katalog.StahniProdukty(protokol.Proc()).fStav, tVysledekUlohy::tStav::Uspech);
     EXPECT_EQ(
         protokol.fRadky,
         (QStringList{
@@ -204,8 +204,10 @@ TEST(HeurekaProdukty, DownloadsTheFeedKeepingThePreviousCopyAndLoadsIt) {
     nenalezeno.fStatus = 404;
     server.Nastav("/heureka.xml", nenalezeno);
     protokol.fRadky.clear();
-    katalog.StahniProdukty(protokol.Proc());
-    EXPECT_EQ(protokol.fRadky.size(), 1);
+    const tVysledekUlohy v = katalog.StahniProdukty(protokol.Proc());
+    EXPECT_EQ(v.fStav, tVysledekUlohy::tStav::Chyba);
+    EXPECT_EQ(protokol.fRadky.value(1), "CHYBA! " + v.fChyba);
+    EXPECT_EQ(protokol.fRadky.size(), 2);
     EXPECT_EQ(data.Precti("Produkty.xml"), QByteArray(kHeureka));
     EXPECT_EQ(data.Precti("Produkty.bak"), "<SHOP/>");
 }

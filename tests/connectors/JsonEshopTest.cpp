@@ -16,13 +16,13 @@ using nlohmann::json;
 // A catalogue without downloading or loading of its own.
 class tKatalog : public tJsonProdukty {
 public:
-    void StahniProdukty(const tProtokolProc&) override {}
+    tVysledekUlohy StahniProdukty(const tProtokolProc&) override { return {}; }
     void NactiProdukty(const tProtokolProc&) override {}
 };
 
 class tSeznam : public tJsonObjednavky {
 public:
-    void StahniObjednavky(const tProtokolProc&) override {}
+    tVysledekUlohy StahniObjednavky(const tProtokolProc&) override { return {}; }
     void NactiObjednavky(const tProtokolProc&) override {}
 };
 

@@ -1,3 +1,4 @@
+#include "connectors/HttpUtil.h"
 #include "connectors/MistniKopie.h"
 #include "connectors/XmlUtil2.h"
 #include "core/Chyba.h"
@@ -6,7 +7,11 @@
 
 #include <QDir>
 #include <QIODevice>
+#include <QTcpServer>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -24,21 +29,81 @@ tTestHttpOdpoved Odpoved(int aStatus, const QByteArray& aTelo = {}) {
     return o;
 }
 
-TEST(StazeniDoMistniKopie, FailedDownloadWritesOnlyItsFirstLineAndKeepsTheCopy) {
+// Shorter waits for a dead server while it lives; the program's defaults come back after.
+struct tKratkeLimity {
+    tHttpLimity fPuvodni = tHttpKlient::VychoziLimity();
+    tKratkeLimity() { tHttpKlient::NastavVychoziLimity({2000, 300, 10}); }
+    ~tKratkeLimity() { tHttpKlient::NastavVychoziLimity(fPuvodni); }
+};
+
+TEST(StazeniDoMistniKopie, FailedDownloadSaysWhereAndWhyAndKeepsTheCopy) {
     tTestDataDir data;
     data.Zapis("Produkty.xml", "<SHOP>stary</SHOP>");
     tTestHttpServer server;
     server.Nastav("/feed.xml", Odpoved(404, "Nenalezeno"));
     server.Nastav("/porucha.xml", Odpoved(500));
+    // Accepted by the system, never answered by a program.
+    QTcpServer mrtvy;
+    ASSERT_TRUE(mrtvy.listen(QHostAddress::LocalHost));
+    QTcpServer zavreny;
+    ASSERT_TRUE(zavreny.listen(QHostAddress::LocalHost));
+    const quint16 zavrenyPort = zavreny.serverPort();
+    zavreny.close();
+    const tKratkeLimity limity;
 
-    for (QString cesta : {"/feed.xml", "/porucha.xml"}) {
+    struct {
+        QString url;
+        QString duvod; // the start of the reason after the address
+    } pripady[] = {
+        {server.Url("/feed.xml?hash=tajne"), "Server odpověděl chybou 404 Not Found."},
+        {server.Url("/porucha.xml"), "Server odpověděl chybou 500 Internal Server Error."},
+        {QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(mrtvy.serverPort()), "Server neodpověděl včas ("},
+        {QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(zavrenyPort), "K serveru se nepodařilo připojit ("},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.url.toStdString());
         tProtokol protokol;
-        QString url = server.Url(cesta);
-        StazeniDoMistniKopie(protokol.Proc(), url, "Produkty.xml", true);
-        EXPECT_EQ(protokol.fRadky, QStringList{"Začíná stahování souboru " + url + "..."});
+        const tVysledekUlohy v = StazeniDoMistniKopie(protokol.Proc(), p.url, "Produkty.xml", true);
+        EXPECT_EQ(v.fStav, tVysledekUlohy::tStav::Chyba);
+        EXPECT_TRUE(v.fChyba.startsWith("Stahování z adresy " + p.url.section('?', 0, 0) + " se nepodařilo: " +
+                                        p.duvod))
+            << v.fChyba.toStdString();
+        EXPECT_FALSE(v.fChyba.contains("tajne"));
+        EXPECT_EQ(protokol.fRadky, (QStringList{"Začíná stahování souboru " + p.url + "...", "CHYBA! " + v.fChyba}));
         EXPECT_EQ(data.Precti("Produkty.xml"), "<SHOP>stary</SHOP>");
         EXPECT_FALSE(data.Existuje("Produkty.bak"));
     }
+}
+
+TEST(StazeniDoMistniKopie, CancelKeepsBothCopiesByteForByte) {
+    tTestDataDir data;
+    data.Zapis("Produkty.xml", "<SHOP>stary</SHOP>");
+    data.Zapis("Produkty.bak", "<SHOP>starsi</SHOP>");
+    tTestHttpServer server;
+    tTestHttpOdpoved pulTela = Odpoved(200, QByteArray(400000, 'n'));
+    pulTela.fZastaveniUprostredTelaMs = 60000;
+    server.Nastav("/feed.xml", pulTela);
+
+    auto zruseni = std::make_shared<tZruseni>();
+    std::thread zrus([zruseni] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        zruseni->Zrus();
+    });
+    tProtokol protokol;
+    const tVysledekUlohy v = ProvedUlohu(
+        [&](const tProtokolProc& aProtokol) {
+            return StazeniDoMistniKopie(aProtokol, server.Url("/feed.xml"), "Produkty.xml", true);
+        },
+        protokol.Proc(), zruseni);
+    zrus.join();
+    EXPECT_EQ(v.fStav, tVysledekUlohy::tStav::Zruseno);
+    EXPECT_EQ(protokol.fRadky, (QStringList{"Začíná stahování souboru " + server.Url("/feed.xml") + "...",
+                                            QString::fromUtf8("Stahování bylo zrušeno.")}));
+    EXPECT_EQ(data.Precti("Produkty.xml"), "<SHOP>stary</SHOP>");
+    EXPECT_EQ(data.Precti("Produkty.bak"), "<SHOP>starsi</SHOP>");
+    QStringList soubory = QDir(data.DataDir()).entryList(QDir::Files | QDir::Hidden);
+    soubory.sort();
+    EXPECT_EQ(soubory, (QStringList{"Produkty.bak", "Produkty.xml"})) << "no temporary file left";
 }
 
 TEST(StazeniDoMistniKopie, StoresTheBodyByteForByteAndReportsWholeKilobytes) {
@@ -58,7 +123,8 @@ TEST(StazeniDoMistniKopie, StoresTheBodyByteForByteAndReportsWholeKilobytes) {
         server.Nastav("/objednavky", Odpoved(200, telo));
         tProtokol protokol;
         QString url = server.Url("/objednavky");
-        StazeniDoMistniKopie(protokol.Proc(), url, "Objednavky.json", false);
+        EXPECT_EQ(StazeniDoMistniKopie(protokol.Proc(), url, "Objednavky.json", false).fStav,
+                  tVysledekUlohy::tStav::Uspech);
         EXPECT_EQ(protokol.fRadky, (QStringList{"Začíná stahování souboru " + url + "...", p.radek}));
         EXPECT_EQ(data.Precti("Objednavky.json"), telo) << p.bajtu;
         EXPECT_FALSE(data.Existuje("Objednavky.bak"));
@@ -75,14 +141,14 @@ TEST(StazeniDoMistniKopie, KeepsThePreviousCopyOnce) {
     server.Nastav("/feed.xml", Odpoved(200, "treti"));
 
     tProtokol protokol;
-    StazeniDoMistniKopie(protokol.Proc(), server.Url("/feed.xml"), "Produkty.xml", true);
+    ASSERT_TRUE(StazeniDoMistniKopie(protokol.Proc(), server.Url("/feed.xml"), "Produkty.xml", true).JeUspech());
     EXPECT_EQ(protokol.fRadky.size(), 2);
     EXPECT_EQ(data.Precti("Produkty.xml"), "treti");
     EXPECT_EQ(data.Precti("Produkty.bak"), "druhy");
 
     // The first download has no previous copy to keep.
     tTestDataDir prazdna;
-    StazeniDoMistniKopie(protokol.Proc(), server.Url("/feed.xml"), "Produkty.xml", true);
+    ASSERT_TRUE(StazeniDoMistniKopie(protokol.Proc(), server.Url("/feed.xml"), "Produkty.xml", true).JeUspech());
     EXPECT_EQ(prazdna.Precti("Produkty.xml"), "treti");
     EXPECT_FALSE(prazdna.Existuje("Produkty.bak"));
 }
@@ -94,8 +160,10 @@ TEST(StazeniDoMistniKopie, WriteErrorGoesToTheProtocol) {
     server.Nastav("/feed.xml", Odpoved(200, "<SHOP/>"));
 
     tProtokol protokol;
-    StazeniDoMistniKopie(protokol.Proc(), server.Url("/feed.xml"), "Produkty.xml", true);
+    const tVysledekUlohy v = StazeniDoMistniKopie(protokol.Proc(), server.Url("/feed.xml"), "Produkty.xml", true);
+    EXPECT_EQ(v.fStav, tVysledekUlohy::tStav::Chyba);
     ASSERT_EQ(protokol.fRadky.size(), 3);
+    EXPECT_EQ(protokol.fRadky[2], "CHYBA! " + v.fChyba);
     EXPECT_EQ(protokol.fRadky[1], "- stahování dokončeno (0 kB)");
     EXPECT_TRUE(protokol.fRadky[2].startsWith("CHYBA! Soubor ")) << protokol.fRadky[2].toStdString();
     EXPECT_TRUE(protokol.fRadky[2].contains("Produkty.xml"));
@@ -155,7 +223,7 @@ TEST(NacteniZMistniKopie, EmptyDownloadedCopyFailsInTheXmlReader) {
     tTestHttpServer server;
     server.Nastav("/feed.xml", Odpoved(200));
     tProtokol protokol;
-    StazeniDoMistniKopie(protokol.Proc(), server.Url("/feed.xml"), "Produkty.xml", true);
+    ASSERT_TRUE(StazeniDoMistniKopie(protokol.Proc(), server.Url("/feed.xml"), "Produkty.xml", true).JeUspech());
     EXPECT_EQ(protokol.fRadky.last(), "- stahování dokončeno (0 kB)");
     EXPECT_TRUE(data.Precti("Produkty.xml").isEmpty());
     EXPECT_EQ(data.Precti("Produkty.bak"), "<SHOP><SHOPITEM/></SHOP>");

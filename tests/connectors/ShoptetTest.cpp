@@ -95,7 +95,7 @@ TEST(ShoptetStazeni, AsksForTheChangesSinceTheConfiguredDay) {
         server.SmazPozadavky();
         tTestProtokol protokol;
         tShoptetObjednavky objednavky;
-        objednavky.StahniObjednavky(protokol.Proc());
+        EXPECT_EQ(objednavky.StahniObjednavky(protokol.Proc()).fStav, tVysledekUlohy::tStav::Uspech);
 
         auto pozadavky = server.Pozadavky();
         ASSERT_EQ(pozadavky.size(), 1u) << p.adresa;
@@ -123,7 +123,7 @@ TEST(ShoptetStazeni, AConfiguredFragmentOrOddCharactersCannotBreakTheQuery) {
         " " + server.Url("/export/orders.xml?hash=a b|ř&x=%2F&sleva=50%#kotva?y=1") + "\n";
 
     tTestProtokol protokol;
-    tShoptetObjednavky().StahniObjednavky(protokol.Proc());
+    EXPECT_TRUE(tShoptetObjednavky().StahniObjednavky(protokol.Proc()).JeUspech());
 
     const char* dotaz = "hash=a%20b%7C%C5%99&x=%2F&sleva=50%25&updateTimeFrom=2025-03-13%2000:00:00";
     auto pozadavky = server.Pozadavky();
@@ -161,10 +161,12 @@ TEST(ShoptetStazeni, AFailedDownloadKeepsTheLastAnswer) {
     for (QString adresa : {server.Url("/export/orders.xml"), QString()}) {
         data.Konfigurace().ObjednavkyUrl = adresa;
         tTestProtokol protokol;
-        tShoptetObjednavky().StahniObjednavky(protokol.Proc());
+        const tVysledekUlohy v = tShoptetObjednavky().StahniObjednavky(protokol.Proc());
         // Without a configured address there is nothing that could be requested.
-        EXPECT_EQ(protokol.fRadky, QStringList{"Začíná stahování souboru " + adresa +
-                                               "?updateTimeFrom=2025-03-13%2000:00:00..."});
+        EXPECT_EQ(v.fStav, tVysledekUlohy::tStav::Chyba);
+        EXPECT_EQ(protokol.fRadky, (QStringList{"Začíná stahování souboru " + adresa +
+                                                    "?updateTimeFrom=2025-03-13%2000:00:00...",
+                                                "CHYBA! " + v.fChyba}));
         EXPECT_EQ(data.Precti("Objednavky.xml"), "<ORDERS>posledni</ORDERS>");
     }
     EXPECT_EQ(server.Pozadavky().size(), 1u);

@@ -15,8 +15,12 @@
 #include <QDirIterator>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -106,6 +110,16 @@ public:
         fObjednavky.push_back(aSouhrn);
         fDetaily[id] = aDetail;
         fServer.Nastav(QStringLiteral("/order/%1").arg(id), [this, id](const tTestHttpPozadavek& p) {
+            // How many records are asked for at once: each answer takes its time.
+            const int bezi = ++fZaznamuBezi;
+            for (int nejvic = fZaznamuNejviceNaraz; bezi > nejvic;)
+                if (fZaznamuNejviceNaraz.compare_exchange_weak(nejvic, bezi))
+                    break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(fZpozdeniZaznamuMs.load()));
+            struct tKonec {
+                std::atomic<int>& fBezi;
+                ~tKonec() { --fBezi; }
+            } konec{fZaznamuBezi};
             std::lock_guard lock(fMutex);
             if (!Povoleno(p))
                 return Odpoved(401, R"({"message":"Unauthorized"})");
@@ -143,6 +157,11 @@ public:
     }
 
     tTestHttpOdpoved SeznamProduktu(const tTestHttpPozadavek& p) { return Seznam(p, fProdukty); }
+    tTestHttpOdpoved SeznamObjednavek(const tTestHttpPozadavek& p) { return Seznam(p, fObjednavky); }
+
+    std::atomic<int> fZpozdeniZaznamuMs{0};
+    std::atomic<int> fZaznamuBezi{0};
+    std::atomic<int> fZaznamuNejviceNaraz{0};
 
 private:
     tTestHttpOdpoved Seznam(const tTestHttpPozadavek& p, const json& aZaznamy) {
@@ -185,6 +204,12 @@ QStringList Cile(const tTestHttpServer& aServer) {
         cile.append(
             QString::fromUtf8(p.fMetoda + ' ' + p.fCesta + (p.fDotaz.isEmpty() ? "" : "?" + p.fDotaz)));
     return cile;
+}
+
+// The record requests go several at once, so they reach the server in any order.
+QStringList Serazene(QStringList aCile) {
+    aCile.sort();
+    return aCile;
 }
 
 void OverHlavicky(const tTestHttpPozadavek& p, bool aSTokenem) {
@@ -342,7 +367,7 @@ TEST_F(WebarealApi, LoginAnswers) {
 TEST_F(WebarealApi, TwoHundredFiftyProductsComeInThreePages) {
     fApi.NastavProdukty(250);
     tWebarealProdukty produkty;
-    produkty.StahniProdukty(fProtokol.Proc());
+    EXPECT_EQ(produkty.StahniProdukty(fProtokol.Proc()).fStav, tVysledekUlohy::tStav::Uspech);
 
     EXPECT_EQ(Cile(fServer),
               QStringList({"POST /login", "GET /products?limit=100&offset=0",
@@ -381,7 +406,7 @@ TEST_F(WebarealApi, TwoHundredFiftyProductsComeInThreePages) {
 TEST_F(WebarealApi, ExactlyTwoHundredProductsEndWithAnEmptyPage) {
     fApi.NastavProdukty(200);
     tWebarealProdukty produkty;
-    produkty.StahniProdukty(fProtokol.Proc());
+    EXPECT_EQ(produkty.StahniProdukty(fProtokol.Proc()).fStav, tVysledekUlohy::tStav::Uspech);
     EXPECT_EQ(Cile(fServer).last(), "GET /products?limit=100&offset=200");
     EXPECT_EQ(fServer.Pozadavky().size(), 4u);
     EXPECT_EQ(fData.Precti("Produkty-200.json"), "[]");
@@ -434,7 +459,12 @@ TEST_F(WebarealApi, AFailedPageEndsTheDownloadAndTheLoadBeforeIt) {
             return aPozadavek.fDotaz.endsWith("offset=0") ? fApi.SeznamProduktu(aPozadavek) : selhani;
         });
         tWebarealProdukty produkty;
-        EXPECT_NO_THROW(produkty.StahniProdukty(fProtokol.Proc()));
+        tVysledekUlohy v;
+        EXPECT_NO_THROW(v = produkty.StahniProdukty(fProtokol.Proc()));
+        EXPECT_EQ(v.fStav, tVysledekUlohy::tStav::Chyba);
+        EXPECT_TRUE(v.fChyba.startsWith(
+            QString::fromUtf8("Stahování z adresy %1/products se nepodařilo: ").arg(fServer.Adresa())))
+            << v.fChyba.toStdString();
         EXPECT_EQ(Cile(fServer), QStringList({"POST /login", "GET /products?limit=100&offset=0",
                                               "GET /products?limit=100&offset=100"}));
         ASSERT_FALSE(fProtokol.fRadky.isEmpty());
@@ -463,7 +493,7 @@ TEST_F(WebarealApi, ARefusedLoginLeavesTheFilesAlone) {
     fData.Zapis("Produkty-0.json", "[]");
     fData.Konfigurace().Password = QStringLiteral("spatne-heslo");
     tWebarealProdukty produkty;
-    const QString chyba = TextVyjimky([&] { produkty.StahniProdukty(fProtokol.Proc()); });
+    const QString chyba = TextVyjimky([&] { static_cast<void>(produkty.StahniProdukty(fProtokol.Proc())); });
     EXPECT_EQ(chyba, QString::fromUtf8("CHYBA při komunikaci se serverem!\r\n\r\n401: Unauthorized"));
     EXPECT_EQ(fProtokol.fRadky, QStringList({QString::fromUtf8("Přihlašování...")}));
     EXPECT_EQ(Cile(fServer), QStringList({"POST /login"}));
@@ -474,7 +504,7 @@ TEST_F(WebarealApi, ALoginWithoutTokenShowsAsAPagingFailure) {
     fApi.NastavProdukty(10);
     fApi.NastavOdpovedPrihlaseni(Odpoved(200, R"({"message":"ok"})"));
     tWebarealProdukty produkty;
-    produkty.StahniProdukty(fProtokol.Proc());
+    EXPECT_EQ(produkty.StahniProdukty(fProtokol.Proc()).fStav, tVysledekUlohy::tStav::Chyba);
     const auto pozadavky = fServer.Pozadavky();
     ASSERT_EQ(pozadavky.size(), 2u);
     EXPECT_EQ(pozadavky[1].Hlavicka("Authorization").trimmed(), "Bearer");
@@ -500,7 +530,7 @@ TEST_F(WebarealApi, ServerAddressesWithTrailingSlashOrPath) {
         fServer.SmazPozadavky();
         fProtokol.fRadky.clear();
         fData.Konfigurace().ApiServer = p.server;
-        tWebarealProdukty().StahniProdukty(fProtokol.Proc());
+        EXPECT_EQ(tWebarealProdukty().StahniProdukty(fProtokol.Proc()).fStav, tVysledekUlohy::tStav::Uspech);
         EXPECT_EQ(Cile(fServer), QStringList({"POST " + p.cesta + "/login",
                                               "GET " + p.cesta + "/products?limit=100&offset=0"}));
         EXPECT_EQ(
@@ -523,7 +553,7 @@ TEST_F(WebarealApi, RedirectsAreFollowedOnlyOnTheApiServer) {
             fServer.Url("/v2/products?" + QString::fromUtf8(p.fDotaz)).toUtf8());
     });
     fServer.Nastav("/v2/products", [&](const tTestHttpPozadavek& p) { return fApi.SeznamProduktu(p); });
-    tWebarealProdukty().StahniProdukty(fProtokol.Proc());
+    EXPECT_EQ(tWebarealProdukty().StahniProdukty(fProtokol.Proc()).fStav, tVysledekUlohy::tStav::Uspech);
     EXPECT_EQ(Cile(fServer), QStringList({"POST /login", "POST /v2/login", "GET /products?limit=100&offset=0",
                                           "GET /v2/products?limit=100&offset=0"}));
     for (const auto& p : fServer.Pozadavky())
@@ -536,7 +566,7 @@ TEST_F(WebarealApi, RedirectsAreFollowedOnlyOnTheApiServer) {
     const QByteArray jinam = QStringLiteral("http://localhost:%1/v2/login").arg(fServer.Port()).toUtf8();
     fServer.Nastav("/login",
                    [&](const tTestHttpPozadavek&) { return tTestHttpOdpoved::Presmerovani(jinam, 307); });
-    const QString chyba = TextVyjimky([&] { tWebarealProdukty().StahniProdukty(fProtokol.Proc()); });
+    const QString chyba = TextVyjimky([&] { static_cast<void>(tWebarealProdukty().StahniProdukty(fProtokol.Proc())); });
     EXPECT_EQ(chyba, QString::fromUtf8("CHYBA při komunikaci se serverem!\r\n\r\n307: Temporary Redirect"));
     EXPECT_EQ(Cile(fServer), QStringList({"POST /login"}));
 }
@@ -546,7 +576,7 @@ TEST_F(WebarealApi, OrdersCappedAtOneHundredAskForOnePage) {
     // A page of an earlier download with a larger cap.
     fData.Zapis("Objednavky-100.json", Bajty(json::array({Souhrn(5000)})));
     tWebarealObjednavky objednavky;
-    objednavky.StahniObjednavky(fProtokol.Proc());
+    EXPECT_EQ(objednavky.StahniObjednavky(fProtokol.Proc()).fStav, tVysledekUlohy::tStav::Uspech);
 
     QStringList cile = {"POST /login", "GET /orders?limit=100&offset=0"};
     QStringList radky = {QString::fromUtf8("Přihlašování..."),
@@ -557,8 +587,9 @@ TEST_F(WebarealApi, OrdersCappedAtOneHundredAskForOnePage) {
         radky.append(QString::fromUtf8("Začíná stahování souboru /order/%1...").arg(id));
         radky.append(Stazeno(Cache(id)));
     }
-    EXPECT_EQ(Cile(fServer), cile);
-    EXPECT_EQ(fProtokol.fRadky, radky);
+    EXPECT_EQ(Cile(fServer).mid(0, 2), cile.mid(0, 2));
+    EXPECT_EQ(Serazene(Cile(fServer).mid(2)), Serazene(cile.mid(2)));
+    EXPECT_EQ(fProtokol.fRadky, radky) << "lines in the order of the ids, whatever order the answers came in";
     for (const auto& p : fServer.Pozadavky())
         OverHlavicky(p, p.fCesta != "/login");
     EXPECT_EQ(fData.Precti(Cache(1050)), Bajty(Detail(1050)));
@@ -577,13 +608,13 @@ TEST_F(WebarealApi, OrdersCappedAtTwoHundredFiftyAskForTheRemainderLast) {
     fApi.PridejObjednavky(1, 300);
     fData.Konfigurace().PocetObjednavek = 250;
     tWebarealObjednavky objednavky;
-    objednavky.StahniObjednavky(fProtokol.Proc());
+    EXPECT_EQ(objednavky.StahniObjednavky(fProtokol.Proc()).fStav, tVysledekUlohy::tStav::Uspech);
     const QStringList cile = Cile(fServer);
     EXPECT_EQ(cile.mid(0, 4),
               QStringList({"POST /login", "GET /orders?limit=100&offset=0",
                            "GET /orders?limit=100&offset=100", "GET /orders?limit=50&offset=200"}));
     EXPECT_EQ(cile.size(), 4 + 250);
-    EXPECT_EQ(cile.last(), "GET /order/250");
+    EXPECT_TRUE(cile.contains("GET /order/250"));
 
     objednavky.NactiObjednavky(fProtokol.Proc());
     EXPECT_EQ(objednavky.Pocet(), 250);
@@ -594,14 +625,14 @@ TEST_F(WebarealApi, OrdersCappedAtTwoHundredFiftyAskForTheRemainderLast) {
 TEST_F(WebarealApi, TheCacheIsReusedUnlessTheSettingDeletesIt) {
     fApi.PridejObjednavky(1, 3);
     tWebarealObjednavky objednavky;
-    objednavky.StahniObjednavky(fProtokol.Proc());
-    EXPECT_EQ(Cile(fServer).mid(2), QStringList({"GET /order/1", "GET /order/2", "GET /order/3"}));
+    EXPECT_EQ(objednavky.StahniObjednavky(fProtokol.Proc()).fStav, tVysledekUlohy::tStav::Uspech);
+    EXPECT_EQ(Serazene(Cile(fServer).mid(2)), QStringList({"GET /order/1", "GET /order/2", "GET /order/3"}));
 
     // The shop deletes order 2 and takes order 4.
     fApi.ZmenDetail(2, Detail(2, "e"));
     fApi.PridejObjednavku(Souhrn(4), Detail(4));
     fServer.SmazPozadavky();
-    objednavky.StahniObjednavky(fProtokol.Proc());
+    EXPECT_EQ(objednavky.StahniObjednavky(fProtokol.Proc()).fStav, tVysledekUlohy::tStav::Uspech);
     EXPECT_EQ(Cile(fServer), QStringList({"POST /login", "GET /orders?limit=100&offset=0", "GET /order/4"}));
     objednavky.NactiObjednavky(fProtokol.Proc());
     EXPECT_EQ(objednavky.Pocet(), 4);
@@ -613,12 +644,12 @@ TEST_F(WebarealApi, TheCacheIsReusedUnlessTheSettingDeletesIt) {
     fData.Zapis("Objednavky/Obj-77.txt", "kept");
     fServer.SmazPozadavky();
     fProtokol.fRadky.clear();
-    objednavky.StahniObjednavky(fProtokol.Proc());
+    EXPECT_EQ(objednavky.StahniObjednavky(fProtokol.Proc()).fStav, tVysledekUlohy::tStav::Uspech);
     EXPECT_EQ(fProtokol.fRadky.mid(0, 3),
               QStringList({QString::fromUtf8("Začíná mazání cache..."),
                            QString::fromUtf8("- cache smazána (počet položek: 4)"),
                            QString::fromUtf8("Přihlašování...")}));
-    EXPECT_EQ(Cile(fServer).mid(2),
+    EXPECT_EQ(Serazene(Cile(fServer).mid(2)),
               QStringList({"GET /order/1", "GET /order/2", "GET /order/3", "GET /order/4"}));
     EXPECT_TRUE(fData.Existuje("Objednavky/Obj-77.txt"));
     objednavky.NactiObjednavky(fProtokol.Proc());
@@ -628,12 +659,12 @@ TEST_F(WebarealApi, TheCacheIsReusedUnlessTheSettingDeletesIt) {
 TEST_F(WebarealApi, AFailedLoginAfterTheCacheWasDeletedLeavesSummariesOnly) {
     fApi.PridejObjednavky(1, 2);
     tWebarealObjednavky objednavky;
-    objednavky.StahniObjednavky(fProtokol.Proc());
+    EXPECT_EQ(objednavky.StahniObjednavky(fProtokol.Proc()).fStav, tVysledekUlohy::tStav::Uspech);
     const QByteArray stranka = fData.Precti("Objednavky-0.json");
 
     fData.Konfigurace().PriAktualizaciObjednavekMazatCache = true;
     fData.Konfigurace().Password = QStringLiteral("spatne");
-    const QString chyba = TextVyjimky([&] { objednavky.StahniObjednavky(fProtokol.Proc()); });
+    const QString chyba = TextVyjimky([&] { static_cast<void>(objednavky.StahniObjednavky(fProtokol.Proc())); });
     EXPECT_EQ(chyba, QString::fromUtf8("CHYBA při komunikaci se serverem!\r\n\r\n401: Unauthorized"));
     EXPECT_FALSE(fData.Existuje(Cache(1)));
     EXPECT_EQ(fData.Precti("Objednavky-0.json"), stranka);
@@ -657,9 +688,15 @@ TEST_F(WebarealApi, OrdersJoinTheSummaryWithTheFullRecord) {
     fApi.PridejObjednavku(Souhrn(2), bezDic);
     fApi.PridejObjednavku(spatneDatum, json()); // its full record is not found
     tWebarealObjednavky objednavky;
-    objednavky.StahniObjednavky(fProtokol.Proc());
-    EXPECT_EQ(fProtokol.fRadky.last(), QString::fromUtf8("Začíná stahování souboru /order/3..."))
-        << "a record that is not found adds no line";
+    const tVysledekUlohy v = objednavky.StahniObjednavky(fProtokol.Proc());
+    // A record that is not found is skipped with a warning naming it; the update counts as done.
+    EXPECT_EQ(v.fStav, tVysledekUlohy::tStav::Varovani);
+    EXPECT_EQ(v.fVarovani, QStringList{QString::fromUtf8("objednávka 3: Server odpověděl chybou 404 Not Found.")});
+    EXPECT_EQ(fProtokol.fRadky.mid(fProtokol.fRadky.size() - 2),
+              QStringList({QString::fromUtf8("Začíná stahování souboru /order/3..."),
+                           QString::fromUtf8("UPOZORNĚNÍ! Objednávku 3 se nepodařilo stáhnout (Server odpověděl "
+                                             "chybou 404 Not Found.), zůstává bez adresy a položek do příští "
+                                             "aktualizace.")}));
     EXPECT_FALSE(fData.Existuje(Cache(3)));
 
     objednavky.NactiObjednavky(fProtokol.Proc());
@@ -706,12 +743,146 @@ TEST_F(WebarealApi, AFailedRecordRequestStopsTheUpdate) {
     zaseknuta.fZastaveniUprostredTelaMs = 5000;
     fServer.Nastav("/order/2", zaseknuta);
     tWebarealObjednavky objednavky;
-    const QString chyba = TextVyjimky([&] { objednavky.StahniObjednavky(fProtokol.Proc()); });
+    const tVysledekUlohy v = objednavky.StahniObjednavky(fProtokol.Proc());
     tHttpKlient::NastavVychoziLimity(puvodni);
-    EXPECT_TRUE(chyba.startsWith(QString::fromUtf8("Server neodpověděl včas"))) << chyba.toStdString();
+    EXPECT_EQ(v.fStav, tVysledekUlohy::tStav::Chyba);
+    EXPECT_TRUE(v.fChyba.startsWith(
+        QString::fromUtf8("Stahování z adresy %1/order/2 se nepodařilo: Server neodpověděl včas (")
+            .arg(fServer.Adresa())))
+        << v.fChyba.toStdString();
+    EXPECT_EQ(fProtokol.fRadky.mid(fProtokol.fRadky.size() - 4),
+              QStringList({QString::fromUtf8("Začíná stahování souboru /order/1..."), Stazeno(Cache(1)),
+                           QString::fromUtf8("Začíná stahování souboru /order/2..."), "CHYBA! " + v.fChyba}));
     EXPECT_TRUE(fData.Existuje(Cache(1)));
     EXPECT_FALSE(fData.Existuje(Cache(2)));
-    EXPECT_EQ(Cile(fServer).last(), "GET /order/2");
+    EXPECT_FALSE(fData.Existuje(Cache(3))) << "the records after a failed one are not asked for";
+}
+
+// Every file under the data folder with its bytes.
+std::map<QString, QByteArray> SouboryDat(const QString& aDataDir) {
+    std::map<QString, QByteArray> soubory;
+    QDirIterator it(aDataDir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString cesta = it.next();
+        QFile f(cesta);
+        if (f.open(QIODevice::ReadOnly))
+            soubory[QDir(aDataDir).relativeFilePath(cesta)] = f.readAll();
+    }
+    return soubory;
+}
+
+// The records of a first update several at once over kept-alive connections: the same requests,
+// files and protocol lines as one by one, a skipped record among them, and the token never sent
+// to another host.
+TEST_F(WebarealApi, ParallelFetchWritesWhatOneByOneWrites) {
+    fApi.PridejObjednavky(1, 30);
+    fApi.PridejObjednavku(Souhrn(31), json()); // not found
+    fApi.PridejObjednavky(32, 40);
+    fApi.fZpozdeniZaznamuMs = 20;
+    // Order 12 has moved to another host: it is not followed there (nor the key, nor the token).
+    tTestHttpServer jinyServer;
+    jinyServer.Nastav("/order/12", Odpoved(200, Bajty(Detail(12))));
+    fServer.Nastav("/order/12", tTestHttpOdpoved::Presmerovani(jinyServer.Url("/order/12").toUtf8()));
+
+    std::optional<std::map<QString, QByteArray>> soubory;
+    QStringList radky;
+    for (const int soubezne : {1, 4, 8}) {
+        SCOPED_TRACE(soubezne);
+        ASSERT_TRUE(QDir(fData.DataDir()).removeRecursively() && QDir().mkpath(fData.DataDir()));
+        fServer.SmazPozadavky();
+        fProtokol.fRadky.clear();
+        fApi.fZaznamuNejviceNaraz = 0;
+        fData.Konfigurace().SoubezneDotazy = soubezne;
+        tWebarealObjednavky objednavky;
+        const tVysledekUlohy v = objednavky.StahniObjednavky(fProtokol.Proc());
+        EXPECT_EQ(v.fStav, tVysledekUlohy::tStav::Varovani);
+        EXPECT_EQ(v.fVarovani, QStringList({QString::fromUtf8("objednávka 12: Server odpověděl chybou 302 Found."),
+                                            QString::fromUtf8("objednávka 31: Server odpověděl chybou 404 Not Found.")}));
+
+        const int n = fData.Konfigurace().SoubezneDotazy;
+        EXPECT_LE(fApi.fZaznamuNejviceNaraz, n);
+        if (n > 1) {
+            EXPECT_GT(fApi.fZaznamuNejviceNaraz, 1) << "records asked for at once";
+        }
+        // The login, the page and the records over at most n connections, kept alive.
+        std::set<int> spojeni;
+        for (const auto& p : fServer.Pozadavky()) {
+            spojeni.insert(p.fPortKlienta);
+            OverHlavicky(p, p.fCesta != "/login");
+        }
+        EXPECT_LE(int(spojeni.size()), n);
+        EXPECT_EQ(Cile(fServer).size(), 2 + 40);
+        EXPECT_TRUE(jinyServer.Pozadavky().empty());
+
+        if (!soubory) {
+            soubory = SouboryDat(fData.DataDir());
+            radky = fProtokol.fRadky;
+            EXPECT_EQ(soubory->size(), 1u + 38u) << "the page and every record found";
+            EXPECT_EQ(radky.mid(3, 4), QStringList({QString::fromUtf8("Začíná stahování souboru /order/1..."),
+                                                     Stazeno(Cache(1)),
+                                                     QString::fromUtf8("Začíná stahování souboru /order/2..."),
+                                                     Stazeno(Cache(2))}));
+            EXPECT_EQ(radky.filter(QStringLiteral("UPOZORNĚNÍ! Objednávku ")).size(), 2);
+        } else {
+            EXPECT_EQ(SouboryDat(fData.DataDir()), *soubory);
+            EXPECT_EQ(fProtokol.fRadky, radky);
+        }
+    }
+}
+
+// A cancel while the pages or the records come leaves every file of the earlier update as it was
+// and nothing half written; the job says it was cancelled.
+TEST_F(WebarealApi, CancelKeepsPagesAndCacheByteForByte) {
+    fApi.PridejObjednavky(1, 150);
+    fData.Konfigurace().PocetObjednavek = 200;
+    fData.Konfigurace().SoubezneDotazy = 4;
+    // An earlier update: its pages and records, with contents of their own.
+    fData.Zapis("Objednavky-0.json", Bajty(json::array({Souhrn(1)})));
+    fData.Zapis("Objednavky-100.json", "[]");
+    fData.Zapis(Cache(1), "{\"city\": \"dříve\"}");
+    const std::map<QString, QByteArray> predtim = SouboryDat(fData.DataDir());
+
+    struct {
+        const char* kdy;
+        bool pomalaStranka;     // the second page stands still
+        int zpozdeniZaznamuMs;  // each record takes this long
+    } pripady[] = {{"while the pages come", true, 0}, {"while the records come", false, 3000}};
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.kdy);
+        fProtokol.fRadky.clear();
+        fApi.fZpozdeniZaznamuMs = p.zpozdeniZaznamuMs;
+        fServer.Nastav("/orders", [&, pomala = p.pomalaStranka](const tTestHttpPozadavek& r) {
+            tTestHttpOdpoved o = fApi.SeznamObjednavek(r);
+            if (pomala && r.fDotaz.contains("offset=100"))
+                o.fZastaveniUprostredTelaMs = 60000;
+            return o;
+        });
+        auto zruseni = std::make_shared<tZruseni>();
+        std::thread zrus([zruseni] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            zruseni->Zrus();
+        });
+        tWebarealObjednavky objednavky;
+        const tVysledekUlohy v = ProvedUlohu(
+            [&](const tProtokolProc& aProtokol) { return objednavky.StahniObjednavky(aProtokol); },
+            fProtokol.Proc(), zruseni);
+        zrus.join();
+        EXPECT_EQ(v.fStav, tVysledekUlohy::tStav::Zruseno);
+        EXPECT_EQ(fProtokol.fRadky.last(), QString::fromUtf8("Stahování bylo zrušeno."));
+        EXPECT_EQ(fProtokol.fRadky.filter("CHYBA").size(), 0);
+        std::map<QString, QByteArray> potom = SouboryDat(fData.DataDir());
+        if (!p.pomalaStranka) {
+            // The pages came whole before the cancel: they are the new ones now.
+            EXPECT_EQ(potom["Objednavky-0.json"], fApi.StrankaObjednavek(100, 0));
+            EXPECT_EQ(potom["Objednavky-100.json"], fApi.StrankaObjednavek(100, 100));
+            potom["Objednavky-0.json"] = predtim.at("Objednavky-0.json");
+            potom["Objednavky-100.json"] = predtim.at("Objednavky-100.json");
+        }
+        EXPECT_EQ(potom, predtim) << "no file changed, none added";
+    }
+    // The server's answers still under way need the fake API alive until they end.
+    for (int i = 0; i < 1000 && fApi.fZaznamuBezi > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 TEST_F(WebarealApi, LoadFailures) {
@@ -753,9 +924,9 @@ TEST_F(WebarealApi, ServerIdsNeverMakeAPath) {
     for (int id : {0, 12, 7, -3})
         fServer.Nastav(QStringLiteral("/order/%1").arg(id), Odpoved(200, Bajty(Detail(id))));
     tWebarealObjednavky objednavky;
-    objednavky.StahniObjednavky(fProtokol.Proc());
-    EXPECT_EQ(Cile(fServer).mid(2),
-              QStringList({"GET /order/0", "GET /order/12", "GET /order/7", "GET /order/-3"}));
+    EXPECT_EQ(objednavky.StahniObjednavky(fProtokol.Proc()).fStav, tVysledekUlohy::tStav::Uspech);
+    EXPECT_EQ(Serazene(Cile(fServer).mid(2)),
+              Serazene({"GET /order/0", "GET /order/12", "GET /order/7", "GET /order/-3"}));
     QStringList soubory;
     QDirIterator it(fData.DataDir(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())

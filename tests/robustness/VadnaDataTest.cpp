@@ -250,7 +250,7 @@ TEST(VadnaData, ABadDownloadLeavesThePreviousFeedAsTheBackupCopy) {
     data.Konfigurace().ProduktyUrl = server.Url("/feed.xml");
 
     tHeurekaProdukty katalog;
-    katalog.StahniProdukty({});
+    ASSERT_TRUE(katalog.StahniProdukty({}).JeUspech());
     EXPECT_EQ(data.Precti("Produkty.bak"), kFeed);
     try {
         katalog.NactiProdukty({});

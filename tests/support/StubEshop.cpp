@@ -32,9 +32,10 @@ tStubProdukt& tStubProdukty::Pridej(const QString& aId, const QString& aNazev1, 
     return p;
 }
 
-void tStubProdukty::StahniProdukty(const tProtokolProc& Protokol) {
+tVysledekUlohy tStubProdukty::StahniProdukty(const tProtokolProc& Protokol) {
     ++fPocetStazeni;
     Zapis(Protokol, QStringLiteral("Začíná stahování produktů..."));
+    return fVysledekStazeni;
 }
 
 void tStubProdukty::NactiProdukty(const tProtokolProc& Protokol) {
@@ -148,9 +149,10 @@ tStubObjednavka& tStubObjednavky::Pridej(int aId, const QString& aJmeno) {
     return o;
 }
 
-void tStubObjednavky::StahniObjednavky(const tProtokolProc& Protokol) {
+tVysledekUlohy tStubObjednavky::StahniObjednavky(const tProtokolProc& Protokol) {
     ++fPocetStazeni;
     Zapis(Protokol, QStringLiteral("Začíná stahování objednávek..."));
+    return fVysledekStazeni;
 }
 
 void tStubObjednavky::NactiObjednavky(const tProtokolProc& Protokol) {

@@ -62,8 +62,9 @@ public:
     bool fHledatPodleNazvu = false;
     int fPocetStazeni = 0;
     int fPocetNacteni = 0;
+    tVysledekUlohy fVysledekStazeni; // what a download reports
 
-    void StahniProdukty(const tProtokolProc& Protokol) override;
+    tVysledekUlohy StahniProdukty(const tProtokolProc& Protokol) override;
     void NactiProdukty(const tProtokolProc& Protokol) override;
     // The common filter steps over id, both names and category; sorted by the first name.
     void AplikujFiltr(const QString& aValue, tProduktyVybrane* aFilteredList) override;
@@ -143,8 +144,9 @@ public:
 
     int fPocetStazeni = 0;
     int fPocetNacteni = 0;
+    tVysledekUlohy fVysledekStazeni; // what a download reports
 
-    void StahniObjednavky(const tProtokolProc& Protokol) override;
+    tVysledekUlohy StahniObjednavky(const tProtokolProc& Protokol) override;
     void NactiObjednavky(const tProtokolProc& Protokol) override;
     bool ObjednavkaIdExistuje(int aObjednavkaId) const override {
         return fPodleKlice.contains(aObjednavkaId);

@@ -137,6 +137,9 @@ tTestHttpServer::tTestHttpServer() : d(std::make_unique<tData>()) {
     d->fServer.set_keep_alive_timeout(1);
     // As real servers do (the library's own default closes a connection after 5 requests).
     d->fServer.set_keep_alive_max_count(1000);
+    // Headers and body leave at once on a kept-alive connection, as real servers send them (with
+    // Nagle's rule the body would wait for the client's delayed acknowledgement of the headers).
+    d->fServer.set_tcp_nodelay(true);
     d->fPort = d->fServer.bind_to_any_port("127.0.0.1");
     if (d->fPort <= 0)
         throw std::runtime_error("test HTTP server: no free port on 127.0.0.1");
