@@ -26,10 +26,15 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
@@ -221,13 +226,67 @@ int IdObjednavky(const QString& aText, const QString& aPrikaz) {
 
 // --- commands ----------------------------------------------------------------------------------
 
+// Ctrl+C while a download runs cancels it (the local copies stay as they were); a second one ends
+// the program at once, as usual. The signal handler only raises a flag; a watcher hands it to the
+// cancel token, whose wake-ups are no work for a signal handler.
+std::atomic<bool> gCtrlC{false};
+
+void NaCtrlC(int) {
+    gCtrlC.store(true);
+    std::signal(SIGINT, SIG_DFL);
+}
+
+class tZruseniCtrlC {
+public:
+    tZruseniCtrlC() : fZruseni(std::make_shared<tZruseni>()) {
+        gCtrlC.store(false);
+        fPredchozi = std::signal(SIGINT, &NaCtrlC);
+        fHlidac = std::thread([this] {
+            std::unique_lock lock(fMutex);
+            while (!fKonec) {
+                if (gCtrlC.load()) {
+                    fZruseni->Zrus();
+                    return;
+                }
+                fProbud.wait_for(lock, std::chrono::milliseconds(50));
+            }
+        });
+    }
+    ~tZruseniCtrlC() {
+        {
+            std::lock_guard lock(fMutex);
+            fKonec = true;
+        }
+        fProbud.notify_all();
+        fHlidac.join();
+        std::signal(SIGINT, fPredchozi == SIG_ERR ? SIG_DFL : fPredchozi);
+    }
+    tZruseniCtrlC(const tZruseniCtrlC&) = delete;
+    tZruseniCtrlC& operator=(const tZruseniCtrlC&) = delete;
+    const std::shared_ptr<tZruseni>& Zruseni() const { return fZruseni; }
+
+private:
+    std::shared_ptr<tZruseni> fZruseni;
+    void (*fPredchozi)(int) = SIG_DFL;
+    std::mutex fMutex;
+    std::condition_variable fProbud;
+    bool fKonec = false;
+    std::thread fHlidac;
+};
+
 // A download into the local copy and the load from it, as the window's buttons do. The exit code
 // is the download's outcome: 1 when it failed, 0 when it succeeded, also when records were
-// skipped (they are named on the error output).
+// skipped (they are named on the error output); 130 when Ctrl+C cancelled it.
 int Stahni(tSezeni& s, const tPraceUlohy& aStahni, void (tSezeni::*aNacti)()) {
     s.PripravDataDir();
-    const tVysledekUlohy v = ProvedUlohu(aStahni, s.fProtokol.Proc(), {}, s.fProtokol.Prubeh());
+    tVysledekUlohy v;
+    {
+        const tZruseniCtrlC ctrlC;
+        v = ProvedUlohu(aStahni, s.fProtokol.Proc(), ctrlC.Zruseni(), s.fProtokol.Prubeh());
+    }
     s.fProtokol.SmazPrubeh();
+    if (v.fStav == tVysledekUlohy::tStav::Zruseno)
+        return 130; // the protocol says so; nothing changed, so nothing is loaded
     // A failure the download did not write (a refused login): the error display says it.
     if (v.fVyjimka)
         std::rethrow_exception(v.fVyjimka);

@@ -107,13 +107,16 @@ bool CtiMistniKopii(const QString& aSoubor, const tCtenarMistniKopie& aCtenar) {
     return true;
 }
 
-void UlozDoDat(const QString& aSoubor, const QByteArray& aData) {
+void OverSlozkuDat(const QString& aSoubor) {
     const QString slozka = Config().DataDir;
-    const QString cesta = slozka + aSoubor;
     if (!QFileInfo(slozka).isDir())
-        throw ChybaUlozeni(cesta,
+        throw ChybaUlozeni(slozka + aSoubor,
                            QStringLiteral("složka %1 neexistuje.").arg(QDir::toNativeSeparators(slozka)));
-    UlozSouborAtomicky(cesta, aData);
+}
+
+void UlozDoDat(const QString& aSoubor, const QByteArray& aData) {
+    OverSlozkuDat(aSoubor);
+    UlozSouborAtomicky(Config().DataDir + aSoubor, aData);
 }
 
 void NacteniZMistniKopie(const tProtokolProc& Protokol, const QString& aUvodniText, const QString& aSoubor,

@@ -50,6 +50,8 @@ bool CtiMistniKopii(const QString& aSoubor, const tCtenarMistniKopie& aCtenar);
 // Writes DataDir + aSoubor atomically. The data folder is the program's to create, never a
 // connector's, so a missing one throws tChyba like any other write error.
 void UlozDoDat(const QString& aSoubor, const QByteArray& aData);
+// Throws that error of UlozDoDat for aSoubor when the data folder is missing.
+void OverSlozkuDat(const QString& aSoubor);
 
 // The storing step of StazeniDoMistniKopie: aData replaces the file at aCesta atomically
 // (the old content stays whole until the new one is complete); with aPonechatPredchozi the

@@ -141,9 +141,8 @@ class tOdlozeneStranky {
 public:
     void Pridej(const QString& aNazev, const QByteArray& aData) {
         if (!fSlozka) {
+            OverSlozkuDat(aNazev);
             const QString dataDir = Config().DataDir;
-            if (!QFileInfo(dataDir).isDir())
-                UlozDoDat(aNazev, aData); // says, as every connector does, that the folder is missing
             fSlozka = std::make_unique<QTemporaryDir>(dataDir + QStringLiteral(".stahovani-XXXXXX"));
             if (!fSlozka->isValid())
                 throw tChyba(QStringLiteral("Soubor %1 nelze uložit: %2")
@@ -472,6 +471,7 @@ tVysledekUlohy StahniPoStrankach(tHttpKlient& aKlient, const QString& aCesta, in
     try {
         qint64 m = 0;
         qint64 s = 0;
+        QByteArray predchozi;
         while (s < aMaxPocet) {
             const QString nazev = NazevStranky(aPredponaSouboru, m);
             selhanaStranka = nazev;
@@ -483,6 +483,9 @@ tVysledekUlohy StahniPoStrankach(tHttpKlient& aKlient, const QString& aCesta, in
                 throw tChyba(QStringLiteral("Chyba %1: %2").arg(odpoved.fStatus).arg(odpoved.fStatusText));
             if (odpoved.fTelo.isEmpty())
                 throw tChyba(QStringLiteral("Chyba - odpověď serveru je prázdná."));
+            // A server that ignores the offset would hand out its first page for ever.
+            if (odpoved.fTelo == predchozi)
+                throw tChyba(QStringLiteral("Chyba - server vrátil tutéž stránku znovu, další stránky nedává."));
             stranky.Pridej(nazev, odpoved.fTelo);
             selhanaStranka.clear(); // stored as it came, even if it is no JSON
             Zapis(Protokol, TextyProtokolu::StahovaniDokonceno(odpoved.fTelo.size()));
@@ -494,6 +497,7 @@ tVysledekUlohy StahniPoStrankach(tHttpKlient& aKlient, const QString& aCesta, in
             HlasPrubeh(tPrubeh{QStringLiteral("stránka %1 (záznamů: %2)").arg(m / p).arg(s), m / p, -1, false});
             if (c < p)
                 break; // a short page is the last one
+            predchozi = odpoved.fTelo;
         }
     } catch (const tZruseno&) {
         throw; // the pages set aside go with their folder

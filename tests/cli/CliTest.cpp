@@ -13,9 +13,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTcpServer>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -243,6 +248,60 @@ TEST_F(Cli, DownloadExitCodeFollowsTheOutcome) {
         }
     }
     EXPECT_EQ(dir.Precti("Data/Objednavky/Obj-11.json"), R"({"city":"Kolín"})");
+}
+
+// A feed that sends half of itself and then stands still for a while.
+tTestHttpOdpoved PomalyFeed(int aPauzaMs) {
+    tTestHttpOdpoved o;
+    o.fTelo = "<SHOP>" + QByteArray(400000, ' ') + "</SHOP>";
+    o.fZastaveniUprostredTelaMs = aPauzaMs;
+    return o;
+}
+
+// Progress on the error output only when that is a terminal: here a pseudo-terminal of script(1),
+// elsewhere (the other tests) a pipe.
+TEST_F(Cli, ProgressShowsOnATerminalOnly) {
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        GTEST_SKIP() << "script(1) is not installed";
+    tTestHttpServer server;
+    server.Nastav("/feed.xml", PomalyFeed(600));
+    dir.Zapis("Config.ini",
+              QStringLiteral("[Main]\r\nTypEshopu=2\r\nProduktyUrl=%1\r\n").arg(server.Url("/feed.xml")).toUtf8());
+    const QString prikaz = QStringLiteral("'%1' --app-dir '%2' download-products").arg(QStringLiteral(FYTO_CLI), dir.Cesta());
+    const tBeh b = SpustProgram(QStringLiteral("script"), {"-qefc", prikaz, "/dev/null"});
+    EXPECT_EQ(b.fKod, 0) << b.fVystup.toStdString();
+    EXPECT_TRUE(b.fVystup.contains(QString::fromUtf8("\r  200 kB z 400 kB"))) << b.fVystup.toStdString();
+    EXPECT_TRUE(b.fVystup.contains(QString::fromUtf8("- stahování dokončeno (400 kB)")));
+    // The progress line is wiped before the next protocol line.
+    const qsizetype posledni = b.fVystup.lastIndexOf(QString::fromUtf8(" kB z 400 kB"));
+    EXPECT_TRUE(b.fVystup.indexOf(u'\r', posledni) > posledni);
+}
+
+// Ctrl+C cancels a download: the local copy stays as it was, the exit code says so.
+TEST_F(Cli, CtrlCCancelsTheDownloadAndKeepsTheCopy) {
+    tTestHttpServer server;
+    server.Nastav("/feed.xml", PomalyFeed(60000));
+    dir.Zapis("Config.ini",
+              QStringLiteral("[Main]\r\nTypEshopu=2\r\nProduktyUrl=%1\r\n").arg(server.Url("/feed.xml")).toUtf8());
+    dir.Zapis("Data/Produkty.xml", "<SHOP>stary</SHOP>");
+    QProcess p;
+    p.start(QStringLiteral(FYTO_CLI), {"--app-dir", dir.Cesta(), "download-products"});
+    ASSERT_TRUE(p.waitForStarted());
+    // Once the body stands half-way, the user presses Ctrl+C.
+    for (int i = 0; i < 200 && server.Pozadavky().empty(); ++i)
+        QThread::msleep(20);
+    QThread::msleep(300);
+    ASSERT_EQ(::kill(pid_t(p.processId()), SIGINT), 0);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QByteArray chyby = p.readAllStandardError();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 130) << chyby.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(chyby).contains(RadekProtokolu(QString::fromUtf8("Stahování bylo zrušeno."))))
+        << chyby.toStdString();
+    EXPECT_EQ(dir.Precti("Data/Produkty.xml"), "<SHOP>stary</SHOP>");
+    EXPECT_EQ(QDir(dir.Soubor("Data")).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"KategorieBezPasu.txt", "Produkty.xml", "VlastnostiProduktu.txt"}))
+        << "no previous copy made, no temporary file left";
 }
 
 TEST_F(Cli, ProductsAreListedAsTheGridListsThemWithThePassportDecision) {

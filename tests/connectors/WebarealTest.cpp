@@ -447,6 +447,9 @@ TEST_F(WebarealApi, AFailedPageEndsTheDownloadAndTheLoadBeforeIt) {
         {"status 500", Odpoved(500, "oops"), "Chyba 500: Internal Server Error", false},
         {"empty body", Odpoved(200), QString::fromUtf8("Chyba - odpověď serveru je prázdná."), false},
         {"not JSON", Odpoved(200, "[{\"id\": 1"), "Chyba v dokumentu JSON...", true},
+        // A server that ignores the offset: the paging stops instead of asking for ever.
+        {"the first page again", Odpoved(200, fApi.StrankaProduktu(100, 0)),
+         QString::fromUtf8("Chyba - server vrátil tutéž stránku znovu, další stránky nedává."), false},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.nazev);
