@@ -69,6 +69,9 @@ namespace {
 
 QString Velikost(qint64 aBajty) {
     const QLocale l = Lokalizace::Locale();
+    // A small answer (a login, one order) in kB would read "0 kB z 0 kB".
+    if (aBajty < 1000)
+        return QStringLiteral("%1 B").arg(aBajty);
     if (aBajty < 1000 * 1000)
         return QStringLiteral("%1 kB").arg(l.toString(aBajty / 1000));
     return QStringLiteral("%1 MB").arg(l.toString(double(aBajty) / 1e6, 'f', 1));

@@ -77,6 +77,8 @@ TEST(Uloha, OutcomeOfHowTheWorkEnded) {
 
 TEST(Uloha, ProgressTexts) {
     EXPECT_EQ((tPrubeh{{}, 120000, -1, true}).Popis(), QStringLiteral("120 kB"));
+    EXPECT_EQ((tPrubeh{{}, 13, 13, true}).Popis(), QStringLiteral("13 B z 13 B"));
+    EXPECT_EQ((tPrubeh{{}, 999, 2500, true}).Popis(), QStringLiteral("999 B z 2 kB"));
     EXPECT_EQ((tPrubeh{{}, 1250000, 3400000, true}).Popis(), QStringLiteral("1,3 MB z 3,4 MB"));
     EXPECT_EQ((tPrubeh{QStringLiteral("objednávka 120 z 400"), 120, 400, false}).Popis(),
               QStringLiteral("objednávka 120 z 400"));
