@@ -6,7 +6,9 @@
 #include "connectors/JsonUtil.h"
 #include "connectors/ShoptetUtil.h"
 #include "connectors/WebarealUtil.h"
+#include "connectors/XmlUtil2.h"
 #include "core/Chyba.h"
+#include "core/Cp1250.h"
 #include "core/Hodiny.h"
 #include "core/Lokalizace.h"
 #include "core/Uloha.h"
@@ -417,8 +419,27 @@ bool tPocitadloXml::Pridej(QByteArrayView aKus) {
     if (JeChyba() || fCely)
         return false;
     fBajtu += aKus.size();
-    fXml.addData(aKus.toByteArray());
+    if (fCp1250) {
+        Podej(aKus);
+        return Cti();
+    }
+    // The declaration says how the bytes are read: windows-1250, which Qt's reader knows only
+    // where Qt has ICU, is turned into text here.
+    fZacatek += aKus.toByteArray();
+    const bool muzeBytDeklarace = QByteArrayView("<?xml").startsWith(
+        QByteArrayView(fZacatek).first(std::min<qsizetype>(fZacatek.size(), 5)));
+    if (muzeBytDeklarace && !fZacatek.contains("?>") && fZacatek.size() < 1024)
+        return true;
+    fCp1250 = Cp1250::JeNazev(DeklarovaneKodovani(fZacatek));
+    Podej(std::exchange(fZacatek, {}));
     return Cti();
+}
+
+void tPocitadloXml::Podej(QByteArrayView aKus) {
+    if (*fCp1250)
+        fXml.addData(Cp1250::Dekoduj(aKus)); // text: the declaration's encoding no longer applies
+    else
+        fXml.addData(aKus.toByteArray());
 }
 
 bool tPocitadloXml::Cti() {
@@ -468,6 +489,11 @@ bool tPocitadloXml::Cti() {
 }
 
 void tPocitadloXml::Konec() {
+    if (!fCp1250 && !fZacatek.isEmpty() && !JeChyba()) {
+        fCp1250 = Cp1250::JeNazev(DeklarovaneKodovani(fZacatek));
+        Podej(std::exchange(fZacatek, {}));
+        Cti();
+    }
     if (JeChyba() || fCely)
         return;
     fVada = fBajtu == 0 ? tVada::Prazdna : fKoren.isEmpty() ? tVada::JinyFormat : tVada::Poskozena;

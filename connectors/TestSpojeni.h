@@ -79,7 +79,11 @@ public:
 
 private:
     bool Cti();
+    void Podej(QByteArrayView aKus);
     QXmlStreamReader fXml;
+    // The start kept until the XML declaration is whole; then whether it names windows-1250.
+    QByteArray fZacatek;
+    std::optional<bool> fCp1250;
     QString fOcekavanyKoren;
     QString fOcekavanaPolozka;
     int fHloubka = 0;

@@ -2,6 +2,7 @@
 
 #include "connectors/MistniKopie.h"
 #include "core/Chyba.h"
+#include "core/Cp1250.h"
 #include "core/Soubezne.h"
 
 #include <QFileDevice>
@@ -11,10 +12,10 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
-#include <exception>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -179,20 +180,6 @@ QByteArray Dekoduj(const QByteArray& aData, QStringConverter::Encoding aKodovani
     return QString(dekoder(aData)).toUtf8();
 }
 
-// The encoding named in the XML declaration at the very start of the document, if any.
-QByteArray DeklarovaneKodovani(const QByteArray& aData) {
-    if (!aData.startsWith("<?xml"))
-        return {};
-    qsizetype konec = aData.indexOf("?>");
-    if (konec < 0 || konec > 1024)
-        return {};
-    static const QRegularExpression re(
-        QStringLiteral("^<\\?xml\\s.*?\\bencoding\\s*=\\s*([\"'])([A-Za-z][A-Za-z0-9._:\\-]*)\\1"),
-        QRegularExpression::DotMatchesEverythingOption);
-    auto m = re.match(QString::fromLatin1(aData.left(konec)));
-    return m.hasMatch() ? m.captured(2).toLatin1() : QByteArray();
-}
-
 bool JeUtf8(const QByteArray& aNazev) {
     QByteArray n = aNazev.toLower();
     return n == "utf-8" || n == "utf8";
@@ -279,12 +266,28 @@ void ChybaCteni(pugi::xml_parse_result aVysledek, const QByteArray& aUtf8) {
 
 } // namespace
 
+QByteArray DeklarovaneKodovani(const QByteArray& aData) {
+    if (!aData.startsWith("<?xml"))
+        return {};
+    qsizetype konec = aData.indexOf("?>");
+    if (konec < 0 || konec > 1024)
+        return {};
+    static const QRegularExpression re(
+        QStringLiteral("^<\\?xml\\s.*?\\bencoding\\s*=\\s*([\"'])([A-Za-z][A-Za-z0-9._:\\-]*)\\1"),
+        QRegularExpression::DotMatchesEverythingOption);
+    auto m = re.match(QString::fromLatin1(aData.left(konec)));
+    return m.hasMatch() ? m.captured(2).toLatin1() : QByteArray();
+}
+
 QByteArray PrevedXmlNaUtf8(const QByteArray& aData) {
     const tKodovaniXml k = ZjistiKodovani(aData);
     if (k.fUnicode)
         return Dekoduj(aData, *k.fUnicode);
     if (k.JeUtf8())
         return k.fZnacka ? aData.mid(k.fZnacka) : aData;
+    // The Czech shops' own 8-bit encoding does not depend on what Qt was built with.
+    if (Cp1250::JeNazev(k.fNazev))
+        return Cp1250::Dekoduj(aData).toUtf8();
     QStringDecoder dekoder(k.fNazev.constData());
     if (!dekoder.isValid())
         throw tChyba(QStringLiteral("Kódování dokumentu XML „%1“ není podporováno.")
@@ -391,7 +394,8 @@ size_t ZnackaKorene(std::string_view aText, std::string& aJmeno) {
     while (i > 0 && BilyZnak(aText[i - 1]))
         --i;
     const size_t konecJmena = i;
-    while (i > 0 && aText[i - 1] != '/' && aText[i - 1] != '<' && aText[i - 1] != '>' && !BilyZnak(aText[i - 1]))
+    while (i > 0 && aText[i - 1] != '/' && aText[i - 1] != '<' && aText[i - 1] != '>' &&
+           !BilyZnak(aText[i - 1]))
         --i;
     if (i < 2 || aText[i - 1] != '/' || aText[i - 2] != '<' || i == konecJmena)
         return std::string_view::npos;
@@ -444,7 +448,8 @@ private:
     // The next part into aBuffer, under the lock; false when there is none (or reading failed).
     bool Precti(tBuffer& aBuffer, size_t& aDelka, size_t& aIndex, bool& aPosledni);
     void Pracuj();
-    bool ZpracujCast(pugi::xml_document& aDokument, char* aText, size_t aDelka, size_t aIndex, bool aPosledni);
+    bool ZpracujCast(pugi::xml_document& aDokument, char* aText, size_t aDelka, size_t aIndex,
+                     bool aPosledni);
     void Selhani() { fSelhalo.store(true, std::memory_order_relaxed); }
 
     QIODevice& fProud;
@@ -491,7 +496,8 @@ bool tCteniPoCastech::Precti(tBuffer& aBuffer, size_t& aDelka, size_t& aIndex, b
         // Cut after the last item end tag. What was kept from before holds none, so only the new
         // bytes are searched, with the end of the old ones where a tag may begin.
         const size_t odHledani = od >= hledany ? od - hledany + 1 : 0;
-        const size_t nalez = std::string_view(aBuffer.fData + odHledani, aDelka - odHledani).rfind(fKonecPolozky);
+        const size_t nalez =
+            std::string_view(aBuffer.fData + odHledani, aDelka - odHledani).rfind(fKonecPolozky);
         if (nalez != std::string_view::npos) {
             const size_t rez = odHledani + nalez + hledany;
             fZbytek.assign(aBuffer.fData + rez, aBuffer.fData + aDelka);
@@ -533,14 +539,16 @@ bool tCteniPoCastech::ZpracujCast(pugi::xml_document& aDokument, char* aText, si
         return false;
     // Fragments keep declarations and document types: they are errors among the root's children.
     const unsigned volby =
-        kVolbyCteni | (aIndex > 0 ? pugi::parse_fragment | pugi::parse_doctype | pugi::parse_declaration : 0u);
+        kVolbyCteni |
+        (aIndex > 0 ? pugi::parse_fragment | pugi::parse_doctype | pugi::parse_declaration : 0u);
     // The parser ends a text where its buffer ends with the buffer's last byte unread: a fragment
     // gets a zero byte after it (the byte after a part is no longer needed) so that a text at its
     // end is read whole, as the parser does with a copy of its own.
     size_t delka = aDelka;
     if (aIndex > 0)
         aText[delka++] = 0;
-    const pugi::xml_parse_result vysledek = aDokument.load_buffer_inplace(aText, delka, volby, pugi::encoding_utf8);
+    const pugi::xml_parse_result vysledek =
+        aDokument.load_buffer_inplace(aText, delka, volby, pugi::encoding_utf8);
     pugi::xml_node rodic;
     if (aIndex == 0) {
         // The first part ends with just the root open, right after one of the root's children,
@@ -625,7 +633,8 @@ size_t CtiXmlPoCastech(QIODevice& aProud, std::string_view aKonecPolozky, const 
         aKonecPolozky.size() > 3 && aKonecPolozky.substr(0, 2) == "</" && aKonecPolozky.back() == '>';
     if (jeZnacka && velikost >= qint64(2 * gCast)) {
         const tKodovaniXml kodovani = ZjistiKodovani(aProud.peek(2048));
-        if (kodovani.JeUtf8() && (kodovani.fZnacka == 0 || aProud.skip(kodovani.fZnacka) == kodovani.fZnacka)) {
+        if (kodovani.JeUtf8() &&
+            (kodovani.fZnacka == 0 || aProud.skip(kodovani.fZnacka) == kodovani.fZnacka)) {
             bool hotovo = false;
             size_t casti = 0;
             {

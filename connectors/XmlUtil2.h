@@ -45,6 +45,9 @@ void NastavDeleniXml();
 
 // The document's bytes as UTF-8 by the rules above (without a byte-order mark).
 QByteArray PrevedXmlNaUtf8(const QByteArray& aData);
+// The encoding named in the XML declaration at the very start of aData (within its first
+// 1024 bytes), if any.
+QByteArray DeklarovaneKodovani(const QByteArray& aData);
 
 // The element reached from aUzel by aCesta, names separated by backslashes ("CATEGORIES\DEFAULT_CATEGORY").
 // At every step the first child element whose local name (after any "prefix:") equals the name,

@@ -1,6 +1,7 @@
 #include "core/Soubory.h"
 
 #include "core/Chyba.h"
+#include "core/Cp1250.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,19 +30,14 @@ QString DekodujText(const QByteArray& aData, tKodovani* aZjisteno) {
         return d(aData.mid(2));
     }
     set(tKodovani::Cp1250);
-    QStringDecoder d("windows-1250");
-    return d(aData);
+    return Cp1250::Dekoduj(aData);
 }
 
 QByteArray ZakodujText(const QString& aText, tKodovani aPreferovane, tKodovani* aPouzito) {
     tKodovani k = aPreferovane;
     QByteArray out;
-    if (k == tKodovani::Cp1250) {
-        QStringEncoder e("windows-1250");
-        out = e(aText);
-        if (e.hasError())
-            k = tKodovani::Utf8Bom;
-    }
+    if (k == tKodovani::Cp1250 && !Cp1250::Zakoduj(aText, out))
+        k = tKodovani::Utf8Bom;
     switch (k) {
     case tKodovani::Cp1250:
         break;

@@ -35,7 +35,9 @@ const QByteArray kHeureka = R"(<?xml version="1.0" encoding="utf-8"?>
 )";
 
 const QByteArray kExportKatalogu = R"(<?xml version="1.0" encoding="windows-1250"?>
-<SHOP><SHOPITEM id="7"><NAME>Levandule</NAME><CODE>L-1</CODE>
+<SHOP><SHOPITEM id="7"><NAME>Levandule )"
+                                   "\x9Elut\xE1"
+                                   R"(</NAME><CODE>L-1</CODE>
 <VARIANTS><VARIANT><CODE>L-1a</CODE></VARIANT></VARIANTS></SHOPITEM></SHOP>)";
 
 const QByteArray kObjednavkyShoptet = R"(<?xml version="1.0" encoding="utf-8"?>
