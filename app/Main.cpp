@@ -80,6 +80,12 @@ tPresypaciHodiny::~tPresypaciHodiny() {
     QApplication::restoreOverrideCursor();
 }
 
+void NastavAplikaci() {
+    QApplication::setApplicationName(TMainForm::kNazevProduktu);
+    // Wayland shells match the window to its menu entry (name, icon) by this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral("cz.fytolist.Fytolist"));
+}
+
 void ZobrazChybu(QWidget* aRodic, const QString& aText) {
     QMessageBox box(QMessageBox::Critical, TMainForm::kNazevProduktu, aText, QMessageBox::Ok, aRodic);
     box.exec();

@@ -43,6 +43,10 @@ public:
     tPresypaciHodiny& operator=(const tPresypaciHodiny&) = delete;
 };
 
+// The application's names. No display name: Qt would append it to every window's caption
+// (" - Fytolist" on Windows, " — Fytolist" on X11), and the captions are the program's own.
+void NastavAplikaci();
+
 // The application's general error display: one message box with the error's text.
 void ZobrazChybu(QWidget* aRodic, const QString& aText);
 

@@ -11,10 +11,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(TMainForm::kNazevProduktu);
-    QApplication::setApplicationDisplayName(TMainForm::kNazevProduktu);
-    // Wayland shells match the window to its menu entry (name, icon) by this id.
-    QGuiApplication::setDesktopFileName(QStringLiteral("cz.fytolist.Fytolist"));
+    NastavAplikaci();
     QFont pismo;
     pismo.setFamilies(
         {QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});

@@ -55,6 +55,17 @@ TEST(HlavniOkno, RegisteredShopNamesTheCaptionAndHidesUnusedColumns) {
     EXPECT_TRUE(w.grObjednavky->isColumnHidden(4));
 }
 
+TEST(HlavniOkno, CaptionsGetNoApplicationNameAppended) {
+    const QString predtim = QCoreApplication::applicationName();
+    NastavAplikaci();
+    EXPECT_EQ(QCoreApplication::applicationName(), "Fytolist");
+    // A display name set by the program would be appended by Qt to every caption on Windows and X11
+    // ("Fytolist 26.10. (...) - Fytolist"); without one, Qt's display name follows the plain name.
+    QCoreApplication::setApplicationName("jiny-nazev");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "jiny-nazev");
+    QCoreApplication::setApplicationName(predtim);
+}
+
 TEST(HlavniOkno, DisabledActionsIgnoreTheirShortcuts) {
     tOkno t;
     TMainForm& w = t.Ukaz();
