@@ -14,8 +14,10 @@ QString JmenoZnackyAplikace();
 void NastavJmenoZnacky(const QString& aJmeno);
 
 // Whether a running instance answers under aTridaOkna (an empty name never does). When it
-// does and aAktivovat is true, it is asked to come to the front.
-bool NajdiOknoAplikace(const QString& aTridaOkna, bool aAktivovat);
+// does and aAktivovat is true, it is asked to come to the front (on Windows it is first allowed
+// to take the foreground from this process). aPid, when given, gets the process id the instance
+// gave (0 when unknown).
+bool NajdiOknoAplikace(const QString& aTridaOkna, bool aAktivovat, qint64* aPid = nullptr);
 
 // True when no other instance runs; otherwise (with aAktivovat) brings it to the front.
 bool JedinaInstance(bool aAktivovat);
