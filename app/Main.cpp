@@ -33,6 +33,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -111,7 +112,9 @@ TMainForm::TMainForm(tConfig& aConfig, const tRegistrovaneEshopy& aRegistr, QWid
     resize(1134, 553);
     fZnacka = new tZnackaAplikace(this, JmenoZnackyAplikace());
 
-    if (!fConfig.MaNastaveni())
+    if (!fConfig.ChybaCteni().isEmpty())
+        OznamNecitelneNastaveni();
+    else if (!fConfig.MaNastaveni())
         UvitejNovehoUzivatele();
     // The app folder in use; then the notices of the credential store (also those from reading
     // the settings before the window).
@@ -487,6 +490,12 @@ void TMainForm::UvitejNovehoUzivatele() {
     ZvyrazniNastaveni(true);
 }
 
+void TMainForm::OznamNecitelneNastaveni() {
+    ZapisDoProtokolu(QStringLiteral("CHYBA! Nastavení nelze načíst. %1 Program běží s výchozím nastavením.")
+                         .arg(fConfig.ChybaCteni()));
+    ZvyrazniNastaveni(true);
+}
+
 void TMainForm::ZvyrazniNastaveni(bool aZvyraznit) {
     btNastaveni->setProperty("zvyrazneno", aZvyraznit);
     if (aZvyraznit) {
@@ -656,6 +665,14 @@ void TMainForm::showEvent(QShowEvent* aUdalost) {
     if (!fConfig.MaNastaveni())
         eProtokol->verticalScrollBar()->setValue(0);
     grObjednavky->setFocus();
+    // Over the window, once it stands.
+    if (!fConfig.ChybaCteni().isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            ZobrazChybu(this, QStringLiteral("Nastavení nelze načíst.\n\n%1\n\nProgram běží s výchozím "
+                                             "nastavením a soubor nechává, jak je. Přepíše ho až nové "
+                                             "nastavení, které potvrdíte v okně Nastavení (Ctrl+E).")
+                                  .arg(fConfig.ChybaCteni()));
+        });
 }
 
 void TMainForm::closeEvent(QCloseEvent* aUdalost) {

@@ -197,6 +197,9 @@ private:
     // First start: the welcome lines of the protocol, and the settings button that stands out
     // until the settings are first confirmed.
     void UvitejNovehoUzivatele();
+    // A Config.ini that could not be read: a protocol line, the settings button stands out (and a
+    // message over the window once it is shown).
+    void OznamNecitelneNastaveni();
     void ZvyrazniNastaveni(bool aZvyraznit);
     // Starts the network part of a download on the worker (nothing when one runs). aPotom loads
     // the new local copy on this thread after a success, once the worker's last protocol line is

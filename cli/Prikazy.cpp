@@ -143,6 +143,14 @@ QString SlozkaAplikace(const tZadaniCli& aZadani) {
     return slozka;
 }
 
+// Config.ini read; one that exists but cannot be read ends the command (the window would
+// run on defaults, a batch job must not).
+void NactiNastaveni(tConfig& aConfig) {
+    aConfig.NactiIniSoubor();
+    if (!aConfig.ChybaCteni().isEmpty())
+        throw tChyba(QStringLiteral("Nastavení nelze načíst. ") + aConfig.ChybaCteni());
+}
+
 // Notices of the credential store go to the protocol while the session lives.
 class tHlaseniUloziste {
 public:
@@ -160,7 +168,7 @@ public:
         : fConfig(SlozkaAplikace(aZadani)), fProtokol(aZadani.Ma(QStringLiteral("quiet"))),
           fHlaseniUloziste(fProtokol) {
         fProtokol.Zapis(TextSlozkyAplikace(fConfig.AppDir));
-        fConfig.NactiIniSoubor();
+        NactiNastaveni(fConfig);
         tConfig::NastavGlobalni(&fConfig);
         tRegistrovanyEshopClass eshop = RegistrovaneEshopy().Najdi(fConfig.TypEshopu);
         if (!eshop)
@@ -612,7 +620,7 @@ int VyzkousejSpojeni(const tZadaniCli& z) {
     tProtokolCli protokol(z.Ma(QStringLiteral("quiet")));
     tHlaseniUloziste hlaseni(protokol);
     protokol.Zapis(TextSlozkyAplikace(config.AppDir));
-    config.NactiIniSoubor();
+    NactiNastaveni(config);
     const tVysledekTestuSpojeni v = TestSpojeni::VyzkousejSpojeni(config, RegistrovaneEshopy());
     if (z.Ma(QStringLiteral("json"))) {
         Pis(stdout, TextJson(JsonTestuSpojeni(v)));

@@ -53,7 +53,7 @@ void tConfig::Init() {
 }
 
 void tConfig::NactiIniSoubor() {
-    tIni ini(CestaIni());
+    tIni ini = tIni::NactiNeboPrazdny(CestaIni(), fChybaCteni);
     fMaNastaveni = ini.MaSekci(kMain);
     TypEshopu = ini.Cislo(kMain, "TypEshopu", 0, INT32_MIN, INT32_MAX);
     BarevneLogoEu = ini.Logicka(kMain, "BarevneLogoEu", true);
@@ -102,7 +102,8 @@ void tConfig::NactiIniSoubor() {
 }
 
 void tConfig::ZapisDoIniSouboru() const {
-    tIni ini(CestaIni());
+    // A file that could not be read is replaced by the settings just confirmed, as its user was told.
+    tIni ini = fChybaCteni.isEmpty() ? tIni(CestaIni()) : tIni::Prazdny(CestaIni());
     // The secrets go to the store first: the file is written with their keys empty only
     // once the store holds them; without a store they stay in the file, for its owner only.
     Tajemstvi::tZapis tajemstvi;
@@ -140,8 +141,12 @@ void tConfig::ZapisDoIniSouboru() const {
     ini.Zapis(kMain, "FirmaDic", FirmaDic);
     ini.Zapis(kMain, "FirmaRegCislo", FirmaRegCislo);
     ini.Zapis(kMain, "SoubezneDotazy", SoubezneDotazy);
+    if (!fChybaCteni.isEmpty() && !Tiskarna.isEmpty())
+        ini.Zapis(kTisk, "Tiskarna", Tiskarna); // remembered in this run, not written then
     try {
-        ini.Uloz(tajneVSouboru ? tPristupSouboru::JenVlastnik : tPristupSouboru::Vychozi);
+        // A file that could not be read would pass its permissions on to the new one.
+        const bool novy = !fChybaCteni.isEmpty();
+        ini.Uloz(tajneVSouboru || novy ? tPristupSouboru::JenVlastnik : tPristupSouboru::Vychozi);
     } catch (...) {
         tajemstvi.Vrat();
         throw;
@@ -151,13 +156,16 @@ void tConfig::ZapisDoIniSouboru() const {
 }
 
 void tConfig::ZapisTiskarnuDoIni() const {
+    if (!fChybaCteni.isEmpty())
+        return; // kept for this run only: the unread file stays as it is
     tIni ini(CestaIni());
     ini.Zapis(kTisk, "Tiskarna", Tiskarna);
     ini.Uloz();
 }
 
 void tConfig::NactiSirkySloupcuZIni() {
-    tIni ini(CestaIni());
+    QString chyba; // said once, by NactiIniSoubor
+    tIni ini = tIni::NactiNeboPrazdny(CestaIni(), chyba);
     std::string sekce = SekceSirek(TypEshopu);
     int pocet = ini.Cislo(sekce.c_str(), "Pocet", 0, 0, 100);
     SirkySloupcu.clear();
@@ -169,6 +177,8 @@ void tConfig::NactiSirkySloupcuZIni() {
 }
 
 void tConfig::ZapisSirkySloupcuDoIni() const {
+    if (!fChybaCteni.isEmpty())
+        return; // kept for this run only: the unread file stays as it is
     tIni ini(CestaIni());
     std::string sekce = SekceSirek(TypEshopu);
     ini.Zapis(sekce.c_str(), "Pocet", static_cast<std::int32_t>(SirkySloupcu.size()));

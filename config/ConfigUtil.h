@@ -30,6 +30,11 @@ public:
     // Whether the last NactiIniSoubor found the general settings in Config.ini (false on a first
     // start: no file, or one holding only column widths).
     bool MaNastaveni() const { return fMaNastaveni; }
+    // Why the last NactiIniSoubor could not read a Config.ini that exists (locked, no permission, a
+    // folder of that name); empty when it could. The settings are then the defaults, and the file is
+    // left as it is (column widths and the printer are not written) until the settings are confirmed
+    // (ZapisDoIniSouboru writes it anew).
+    const QString& ChybaCteni() const { return fChybaCteni; }
 
     // The process-wide settings object (owned by whoever created it: main() or a test).
     static tConfig& Globalni();
@@ -72,6 +77,7 @@ public:
 private:
     QString fZadanyAppDir;
     bool fMaNastaveni = false;
+    QString fChybaCteni;
 };
 
 // Shorthand for the process-wide settings.

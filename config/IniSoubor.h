@@ -22,13 +22,19 @@ std::string NactiIniText(const QString& aCesta);
 
 class tIni {
 public:
-    explicit tIni(const QString& aCesta) : fCesta(aCesta) {
-        fIni.SetUnicode(true);
-        fIni.SetMultiKey(false);
-        fIni.SetMultiLine(false);
-        std::string text = NactiIniText(aCesta);
-        if (!text.empty())
-            fIni.LoadData(text.data(), text.size());
+    // Reads the file; throws tChyba when it exists but cannot be read.
+    explicit tIni(const QString& aCesta) : tIni(aCesta, true) {}
+    // Without what the file holds: saving it writes only what was set.
+    static tIni Prazdny(const QString& aCesta) { return tIni(aCesta, false); }
+    // Reads the file; one that cannot be read gives an empty one and aChyba says why.
+    static tIni NactiNeboPrazdny(const QString& aCesta, QString& aChyba) {
+        aChyba.clear();
+        try {
+            return tIni(aCesta);
+        } catch (const tChyba& e) {
+            aChyba = e.Zprava();
+        }
+        return Prazdny(aCesta);
     }
 
     bool MaSekci(const char* aSekce) const { return fIni.GetSection(aSekce) != nullptr; }
@@ -87,6 +93,17 @@ public:
     }
 
 private:
+    tIni(const QString& aCesta, bool aNacist) : fCesta(aCesta) {
+        fIni.SetUnicode(true);
+        fIni.SetMultiKey(false);
+        fIni.SetMultiLine(false);
+        if (!aNacist)
+            return;
+        std::string text = NactiIniText(aCesta);
+        if (!text.empty())
+            fIni.LoadData(text.data(), text.size());
+    }
+
     QString fCesta;
     CSimpleIniA fIni;
 };

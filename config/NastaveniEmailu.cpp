@@ -16,7 +16,9 @@ QString KlicHesla(const QString& aCestaIni, const QString& aServer, const QStrin
 } // namespace
 
 tNastaveniEmailu NactiNastaveniEmailu(const QString& aCestaIni) {
-    tIni ini(aCestaIni);
+    // A file that cannot be read (the window said so at start) leaves the fields empty.
+    QString chyba;
+    tIni ini = tIni::NactiNeboPrazdny(aCestaIni, chyba);
     tNastaveniEmailu n;
     n.fServer = ini.Text(kEmail, "Server", QString()).trimmed();
     n.fPort = ini.Cislo(kEmail, "Port", 25, 1, 65535);

@@ -9,8 +9,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -178,6 +180,59 @@ TEST(PrvniSpusteni, OnlyColumnWidthsAreNoSettings) {
         EXPECT_EQ(RadkyProtokolu(w).first() == "Vítejte v programu Fytolist!", prvni) << ini;
         EXPECT_EQ(w.btNastaveni->property("zvyrazneno").toBool(), prvni) << ini;
     }
+}
+
+TEST(PrvniSpusteni, UnreadableSettingsAreToldOnceAndTheFileIsLeftAlone) {
+    tTestoveOkno t;
+    RegistrujEshopy(t.registr);
+    // A folder of that name: exists, cannot be read (as a locked or forbidden file on Windows).
+    ASSERT_TRUE(QDir().mkpath(t.dir.Soubor("Config.ini/uvnitr")));
+    t.config.NactiIniSoubor();
+    t.config.NactiSirkySloupcuZIni();
+    QStringList zpravy;
+    auto zapamatuj = [&](QMessageBox& m) {
+        zpravy << m.text();
+        m.accept();
+    };
+    EXPECT_TRUE(PriOtevreni<QMessageBox>(
+        [&] {
+            t.Ukaz();
+            QTest::qWait(50);
+        },
+        zapamatuj));
+    TMainForm& w = *t.okno;
+    ASSERT_EQ(zpravy.size(), 1);
+    const QString cesta = QDir::toNativeSeparators(t.dir.Soubor("Config.ini"));
+    EXPECT_TRUE(zpravy[0].startsWith("Nastavení nelze načíst.\n\nSoubor " + cesta + " nelze otevřít"))
+        << zpravy[0].toStdString();
+    EXPECT_TRUE(zpravy[0].contains("Program běží s výchozím nastavením")) << zpravy[0].toStdString();
+    // Said once: nothing more comes up while the window is in use.
+    EXPECT_FALSE(PriOtevreni<QMessageBox>([&] { QTest::qWait(100); }, zapamatuj));
+
+    // The defaults, no welcome of a newcomer, the protocol says it, the settings button leads on.
+    const QStringList radky = RadkyProtokolu(w);
+    EXPECT_TRUE(radky[0].startsWith("CHYBA! Nastavení nelze načíst. Soubor " + cesta))
+        << radky[0].toStdString();
+    EXPECT_FALSE(w.eProtokol->toPlainText().contains("Vítejte"));
+    EXPECT_EQ(w.windowTitle(), "Fytolist 26.10. (eshop-rychle.cz)");
+    EXPECT_TRUE(w.btNastaveni->property("zvyrazneno").toBool());
+
+    // Closing writes nothing into it; confirming the settings tries, and says why it cannot.
+    ASSERT_TRUE(PriOtevreni<QMessageBox>(
+        [&] {
+            EXPECT_TRUE(OtevriNastaveni(w, [](TNastaveniForm& d) {
+                VyberTyp(d, 999);
+                d.btOk->click();
+            }));
+        },
+        zapamatuj));
+    ASSERT_EQ(zpravy.size(), 2);
+    EXPECT_TRUE(zpravy[1].contains("Config.ini")) << zpravy[1].toStdString();
+    w.close();
+    t.okno.reset();
+    EXPECT_TRUE(QFileInfo(t.dir.Soubor("Config.ini/uvnitr")).isDir());
+    EXPECT_EQ(QDir(t.dir.Soubor("Config.ini")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList{"uvnitr"});
 }
 
 // --- "Vyzkoušet spojení" ---------------------------------------------------------------------------

@@ -757,4 +757,22 @@ TEST_F(Cli, NeedsNoDisplayAndWidgetsOnlyComeWithPrinting) {
     EXPECT_EQ(b.fVystup, "Tiskárna\tVýchozí\n");
 }
 
+TEST_F(Cli, UnreadableSettingsEndEveryCommandWithOne) {
+    // A folder of that name: it exists and cannot be read, like a locked or forbidden file.
+    ASSERT_TRUE(QFile::remove(dir.Soubor("Config.ini")));
+    ASSERT_TRUE(QDir().mkpath(dir.Soubor("Config.ini/uvnitr")));
+    const QString chyba = "fytolist-cli: CHYBA! Nastavení nelze načíst. Soubor " +
+                          QDir::toNativeSeparators(dir.Soubor("Config.ini")) + " nelze otevřít";
+    for (const QStringList& prikaz : {QStringList{"orders"}, QStringList{"download-products"},
+                                      QStringList{"export-pdf", "--all"}, QStringList{"test-connection"}}) {
+        const tBeh b = Prikaz(prikaz);
+        EXPECT_EQ(b.fKod, 1) << prikaz.join(' ').toStdString();
+        EXPECT_TRUE(b.fChyby.contains(chyba)) << b.fChyby.toStdString();
+        EXPECT_TRUE(b.fVystup.isEmpty());
+    }
+    EXPECT_EQ(QDir(dir.Soubor("Config.ini")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList{"uvnitr"});
+    EXPECT_FALSE(dir.Existuje("Data/" + kSouborDemoProduktu)) << "nothing was done on the defaults";
+}
+
 } // namespace

@@ -1,8 +1,14 @@
 #include "config/ConfigUtil.h"
+#include "config/NastaveniEmailu.h"
 #include "support/TestUtil.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -229,6 +235,78 @@ TEST(Config, UnwritableFileRaisesAndKeepsTheOldFile) {
     c.NactiIniSoubor();
     EXPECT_ANY_THROW(c.ZapisDoIniSouboru());
     EXPECT_EQ(dir.Precti("soubor"), "obsah");
+}
+
+// A Config.ini that exists but cannot be read: the defaults, the reason, and the file left alone
+// until the settings are confirmed.
+TEST(Config, UnreadableFileGivesTheDefaultsAndIsLeftAloneUntilConfirmed) {
+    struct tPripad {
+        const char* nazev;
+        std::function<bool(tTestDir&)> priprav; // false: cannot be made here
+        bool prepsatLze;                        // whether confirming can replace it
+    };
+    const QByteArray obsah = "[Main]\nTypEshopu=2\nFirmaJmeno=Školka\n[cfg_2]\nPocet=1\nSirka_0=50\n";
+    const tPripad pripady[] = {
+        {"a folder of that name", [](tTestDir& d) { return QDir().mkpath(d.Soubor("Config.ini/uvnitr")); },
+         false},
+        {"no permission to read",
+         [&](tTestDir& d) {
+             d.Zapis("Config.ini", obsah);
+             QFile f(d.Soubor("Config.ini"));
+             f.setPermissions(QFileDevice::WriteOwner);
+             return !f.open(QIODevice::ReadOnly); // the superuser reads it anyway
+         },
+         true},
+    };
+    for (const tPripad& p : pripady) {
+        SCOPED_TRACE(p.nazev);
+        tTestDir dir;
+        if (!p.priprav(dir)) {
+            std::printf("[  SKIPPED ] %s: not possible for this user\n", p.nazev);
+            continue;
+        }
+        auto nezmeneno = [&] {
+            if (!p.prepsatLze)
+                return QFileInfo(dir.Soubor("Config.ini/uvnitr")).isDir();
+            QFile::setPermissions(dir.Soubor("Config.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            const bool ok = dir.Precti("Config.ini") == obsah;
+            QFile::setPermissions(dir.Soubor("Config.ini"), QFileDevice::WriteOwner);
+            return ok;
+        };
+        tConfig c(dir.Cesta());
+        EXPECT_NO_THROW(c.NactiIniSoubor());
+        EXPECT_NO_THROW(c.NactiSirkySloupcuZIni());
+        EXPECT_TRUE(c.ChybaCteni().contains(QDir::toNativeSeparators(dir.Soubor("Config.ini"))))
+            << c.ChybaCteni().toStdString();
+        EXPECT_FALSE(c.MaNastaveni());
+        EXPECT_EQ(c.TypEshopu, 0);
+        EXPECT_EQ(c.StdZemePuvodu, "CZ");
+        EXPECT_TRUE(c.FirmaJmeno.isEmpty());
+        EXPECT_TRUE(c.SirkySloupcu.isEmpty());
+        EXPECT_EQ(NactiNastaveniEmailu(c.CestaIni()), tNastaveniEmailu{});
+
+        // Widths and the printer stay in memory: nothing is written over the unread file.
+        c.SirkySloupcu = {80, 120};
+        c.Tiskarna = "Etikety";
+        EXPECT_NO_THROW(c.ZapisSirkySloupcuDoIni());
+        EXPECT_NO_THROW(c.ZapisTiskarnuDoIni());
+        EXPECT_TRUE(nezmeneno());
+
+        // Confirmed settings replace it, where it can be replaced.
+        c.TypEshopu = 999;
+        c.FirmaJmeno = "Nová školka";
+        if (!p.prepsatLze) {
+            EXPECT_ANY_THROW(c.ZapisDoIniSouboru());
+            EXPECT_TRUE(nezmeneno());
+            continue;
+        }
+        c.ZapisDoIniSouboru();
+        tConfig znovu = Nacti(dir);
+        EXPECT_TRUE(znovu.ChybaCteni().isEmpty());
+        EXPECT_EQ(znovu.TypEshopu, 999);
+        EXPECT_EQ(znovu.FirmaJmeno, "Nová školka");
+        EXPECT_EQ(znovu.Tiskarna, "Etikety");
+    }
 }
 
 } // namespace
