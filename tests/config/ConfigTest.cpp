@@ -262,7 +262,7 @@ TEST(Config, UnreadableFileGivesTheDefaultsAndIsLeftAloneUntilConfirmed) {
         SCOPED_TRACE(p.nazev);
         tTestDir dir;
         if (!p.priprav(dir)) {
-            std::printf("[  SKIPPED ] %s: not possible for this user\n", p.nazev);
+            std::printf("(%s: cannot be made for this user, left out)\n", p.nazev);
             continue;
         }
         auto nezmeneno = [&] {
