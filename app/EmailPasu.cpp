@@ -5,9 +5,11 @@
 #include "config/Tajemstvi.h"
 #include "core/Chyba.h"
 #include "core/Lokalizace.h"
+#include "core/Uloha.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -186,13 +189,19 @@ tEmailPasu::tEmailPasu(tEmailPasuUdaje aUdaje, QString aCestaIni, const QHash<QS
         tlacitka->addButton(fTexty("Email.Zrusit", QStringLiteral("Zrušit")), QDialogButtonBox::RejectRole);
     btZrusit->setObjectName(QStringLiteral("btZrusit"));
     connect(btOdeslat, &QPushButton::clicked, this, [this] { Odeslat(); });
-    connect(btZrusit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btZrusit, &QPushButton::clicked, this, &tEmailPasu::reject);
+    fOdesilani = new tUlohaNaPozadi(this);
 
     auto* koren = new QVBoxLayout(this);
     koren->addWidget(zprava, 1);
     koren->addWidget(odesilatel);
     koren->addWidget(smtp);
-    koren->addWidget(tlacitka);
+    auto* spodek = new QHBoxLayout();
+    eStav = new QLabel(this);
+    eStav->setObjectName(QStringLiteral("eStav"));
+    spodek->addWidget(eStav, 1);
+    spodek->addWidget(tlacitka);
+    koren->addLayout(spodek);
 
     connect(eZabezpeceni, &QComboBox::currentIndexChanged, this, [this] { ZmenaZabezpeceni(); });
     connect(eServer, &QLineEdit::editingFinished, this, [this] { DoplnHeslo(); });
@@ -272,11 +281,33 @@ bool tEmailPasu::Odeslat() {
     } catch (const std::exception& e) {
         ZobrazChybu(this, TextChyby(e)); // the message can still go; only the settings are not remembered
     }
-    try {
-        tPresypaciHodiny hodiny;
-        OdesliEmail(nastaveni, eHeslo->text(), email);
-    } catch (const std::exception& e) {
-        ZobrazChybu(this, TextChyby(e));
+    const QString heslo = eHeslo->text();
+    std::optional<tVysledekUlohy> vysledek;
+    {
+        QEventLoop smycka;
+        connect(fOdesilani, &tUlohaNaPozadi::Hotovo, &smycka, [&](const tVysledekUlohy& aVysledek) {
+            vysledek = aVysledek;
+            smycka.quit();
+        });
+        fOdesilani->Spust([nastaveni, heslo, email](const tProtokolProc&) {
+            OdesliEmail(nastaveni, heslo, email);
+            return tVysledekUlohy();
+        });
+        UkazOdesilani(true);
+        smycka.exec();
+        UkazOdesilani(false);
+    }
+    if (!vysledek) {
+        // The loop was ended from outside (the program quits): the sending is not waited for.
+        fOdesilani->ZrusACekej();
+        return false;
+    }
+    if (vysledek->fStav == tVysledekUlohy::tStav::Zruseno) {
+        eStav->setText(fTexty("Email.Zruseno", QStringLiteral("Odesílání bylo zrušeno.")));
+        return false;
+    }
+    if (!vysledek->JeUspech()) {
+        ZobrazChybu(this, vysledek->fChyba);
         return false;
     }
     // Kept only once the server took it; without a store for this session only.
@@ -286,4 +317,26 @@ bool tEmailPasu::Odeslat() {
     }
     accept();
     return true;
+}
+
+bool tEmailPasu::Odesila() const {
+    return fOdesilani->Bezi();
+}
+
+void tEmailPasu::UkazOdesilani(bool aOdesila) {
+    for (QGroupBox* skupina : findChildren<QGroupBox*>())
+        skupina->setEnabled(!aOdesila);
+    btOdeslat->setEnabled(!aOdesila);
+    btZrusit->setEnabled(true);
+    eStav->setText(aOdesila ? fTexty("Email.Odesilam", QStringLiteral("Odesílám e-mail…")) : QString());
+}
+
+void tEmailPasu::reject() {
+    if (!Odesila()) {
+        QDialog::reject();
+        return;
+    }
+    fOdesilani->Zrus();
+    btZrusit->setEnabled(false);
+    eStav->setText(fTexty("Email.Rusim", QStringLiteral("Ruším odesílání…")));
 }

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class tUlohaNaPozadi;
 
 // What the dialog opens with.
 struct tEmailPasuUdaje {
@@ -37,9 +38,14 @@ public:
     tEmail Email() const;
     tNastaveniEmailu Nastaveni() const;
 
-    // The "Odeslat" button: saves the settings, sends under the hourglass and closes the dialog;
-    // an error is shown and the dialog stays open. Returns whether the message went.
+    // The "Odeslat" button: saves the settings, sends and closes the dialog; an error is shown
+    // and the dialog stays open. The sending runs on a worker while this waits with the events
+    // going on (the windows paint); "Zrušit", Esc or closing the dialog meanwhile cancel the
+    // sending and keep the dialog open. Returns whether the message went.
     bool Odeslat();
+    bool Odesila() const;
+    // Cancels a sending in progress, else closes the dialog as cancelled.
+    void reject() override;
 
     // Passwords remembered in this session (by server and user name).
     static void ZapomenHesla();
@@ -49,14 +55,17 @@ public:
     QSpinBox *ePort, *eCasovyLimit;
     QComboBox* eZabezpeceni;
     QLabel* ePriloha;
+    QLabel* eStav; // beside the buttons while sending
     QPushButton *btOdeslat, *btZrusit;
 
 private:
     void ZmenaZabezpeceni();
+    void UkazOdesilani(bool aOdesila);
     void DoplnHeslo();
 
     tEmailPasuUdaje fUdaje;
     QString fCestaIni;
     tTextyReportu fTexty;
     int fPredchoziZabezpeceni = 0;
+    tUlohaNaPozadi* fOdesilani;
 };

@@ -65,6 +65,10 @@ QByteArray ZobrazovaneJmeno(const QString& aJmeno) {
     return '"' + s + '"';
 }
 
+int PriPrubehu(void* aZruseni, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const tZruseni*>(aZruseni)->JeZruseno() ? 1 : 0;
+}
+
 QByteArray IdZpravy(const QString& aOdesilatel) {
     std::mt19937& gen = Nahoda::Generator();
     QByteArray nahodne;
@@ -257,6 +261,15 @@ void OdesliEmail(const tNastaveniEmailu& aNastaveni, const QString& aHeslo, cons
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, long(aNastaveni.fCasovyLimit));
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(aNastaveni.fCasovyLimit));
+    // A cancel of the job sending it ends the transfer at the next progress call (at least one
+    // a second, also while a server is silent).
+    const std::shared_ptr<tZruseni> zruseni = tKontextUlohy::Aktualni().fZruseni;
+    if (zruseni) {
+        zruseni->Over();
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &PriPrubehu);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, zruseni.get());
+    }
     if (aNastaveni.fZabezpeceni == tZabezpeceniSmtp::StartTls)
         curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
     const QByteArray uzivatel = aNastaveni.fUzivatel.toUtf8();
@@ -306,6 +319,10 @@ void OdesliEmail(const tNastaveniEmailu& aNastaveni, const QString& aHeslo, cons
     curl_easy_setopt(c, CURLOPT_MIMEPOST, zprava.get());
 
     const CURLcode kod = curl_easy_perform(c);
+    // The abort shows as whatever the transfer was doing (e.g. a receive error while waiting
+    // for the greeting): after a cancel any failure is the cancel.
+    if (kod != CURLE_OK && zruseni && zruseni->JeZruseno())
+        throw tZruseno();
     if (kod != CURLE_OK) {
         long odpoved = 0;
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &odpoved);

@@ -40,5 +40,7 @@ QByteArray ZakodujHlavicku(const QString& aText);
 QByteArray DatumEmailu(const QDateTime& aCas);
 
 // Sends the message with the settings and the password (empty: none). Checks the addresses
-// and the server first. Throws tChyba with a plain Czech description when anything fails.
+// and the server first. Throws tChyba with a plain Czech description when anything fails;
+// a cancel of the job running it (core/Uloha.h) ends the transfer within a second and throws
+// tZruseno.
 void OdesliEmail(const tNastaveniEmailu& aNastaveni, const QString& aHeslo, const tEmail& aEmail);

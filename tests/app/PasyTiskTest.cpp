@@ -11,10 +11,12 @@
 #include "support/StubEshop.h"
 #include "support/TestSmtpServer.h"
 #include "support/TestUtil.h"
+#include "support/http/TestHttpServer.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -298,6 +300,35 @@ TEST_F(tTiskPasu, F7SendsThePassportsAndRemembersTheSettingsButNotThePassword) {
                                             d.reject();
                                         }));
     EXPECT_EQ(server.Zpravy().size(), 1) << "cancelled: nothing sent";
+}
+
+// A server that takes the connection and never greets: the sending waits on a worker while
+// the events go on, and cancelling it ends it at once with the dialog still open.
+TEST_F(tTiskPasu, SendingToASilentServerRunsOnAWorkerAndCancels) {
+    tTestHttpServer tichy; // an HTTP server says nothing until it has a request
+    tEmailPasuUdaje u{
+        "jana@example.cz", "Školka", "Pasy", "Text", {"obj-3.pdf", "application/pdf", "%PDF-1.7"}};
+    tEmailPasu d(u, config.CestaIni(), {});
+    d.eServer->setText("127.0.0.1");
+    d.ePort->setValue(tichy.Port());
+    d.eOdesilatelAdresa->setText("skolka@example.cz");
+    d.eCasovyLimit->setValue(60);
+    bool behem = false;
+    QTimer::singleShot(300, &d, [&] {
+        behem = d.Odesila() && !d.btOdeslat->isEnabled() && d.btZrusit->isEnabled() &&
+                d.eStav->text() == "Odesílám e-mail…";
+        Snimek(d, "email-odesilani");
+        d.btZrusit->click();
+    });
+    QElapsedTimer cas;
+    cas.start();
+    EXPECT_FALSE(d.Odeslat());
+    EXPECT_LT(cas.elapsed(), 10000) << "cancelled, not timed out";
+    EXPECT_TRUE(behem) << "the events went on during the sending";
+    EXPECT_FALSE(d.Odesila());
+    EXPECT_EQ(d.eStav->text(), "Odesílání bylo zrušeno.");
+    EXPECT_TRUE(d.btOdeslat->isEnabled());
+    EXPECT_NE(d.result(), QDialog::Accepted);
 }
 
 TEST_F(tTiskPasu, ARefusedConnectionIsShownInCzechAndTheDialogStaysOpen) {
