@@ -148,6 +148,42 @@ TEST_P(StahovaniOkna, RunsOnAWorkerWithClashingActionsOffThenLoadsTheNewCopy) {
     EXPECT_EQ(radky.last(), QStringLiteral("- hotovo (počet položek: 3)"));
 }
 
+TEST_P(StahovaniOkna, ADeadServerEndsInARedErrorLineWhileTheWindowGoesOn) {
+    // Accepts the connection and says nothing for longer than the test's stall limit.
+    server.Nastav(Druh().fCesta, Odpoved(Druh().fNovy, 60000));
+    tHttpLimity limity = fPuvodniLimity;
+    limity.fSpojeniMs = 2000;
+    limity.fZastaveniMs = 1500;
+    tHttpKlient::NastavVychoziLimity(limity);
+    TMainForm& w = Ukaz();
+    const int radkuPred = int(Radky(w).size());
+    int tiku = 0;
+    QTimer casovac;
+    QObject::connect(&casovac, &QTimer::timeout, [&] { ++tiku; });
+    casovac.start(10);
+    Spust(w);
+
+    // The grids filter while the worker waits.
+    w.eProduktyFiltr->setText(QStringLiteral("Javor"));
+    EXPECT_EQ(w.fProduktyVybrane, (tProduktyVybrane{"2"}));
+    ASSERT_TRUE(PockejNaStahovani(w));
+    EXPECT_GT(tiku, 20) << "the event loop ran during the download";
+    w.eProduktyFiltr->clear();
+
+    const QStringList radky = Radky(w);
+    ASSERT_EQ(radky.size(), radkuPred + 2) << radky.join(u'\n').toStdString();
+    EXPECT_EQ(radky[radkuPred],
+              QStringLiteral("Začíná stahování souboru %1...").arg(server.Url(Druh().fCesta)));
+    EXPECT_TRUE(radky.last().startsWith(QStringLiteral("CHYBA! ")));
+    EXPECT_TRUE(radky.last().contains(server.Url(Druh().fCesta))) << radky.last().toStdString();
+    EXPECT_EQ(BarvaRadku(w, radkuPred + 1), QColor(0xc0, 0x28, 0x2d));
+    EXPECT_FALSE(BarvaRadku(w, radkuPred).isValid());
+    // A failed download loads nothing: the window keeps what it showed, the copy is as it was.
+    EXPECT_EQ(t.dir.Precti(Druh().fSoubor), Druh().fStary);
+    EXPECT_EQ(Druh().fRadku(w), Druh().fStarych);
+    EXPECT_TRUE((w.*Druh().fAkce)->isEnabled());
+}
+
 TEST_P(StahovaniOkna, CancelStopsAtOnceAndKeepsTheLocalCopyByteForByte) {
     // Half of the body, then silence: the progress shows the bytes of the announced length.
     tTestHttpOdpoved o = Odpoved(QByteArray(200000, 'x'));
