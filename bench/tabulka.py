@@ -21,7 +21,7 @@ def nacti(soubory):
         for b in data.get("benchmarks", []):
             if b.get("run_type") == "aggregate" or b.get("error_occurred"):
                 continue
-            jmeno = re.sub(r"/(real_time|iterations:\d+)", "", b.get("run_name", b["name"]))
+            jmeno = re.sub(r"/(real_time|manual_time|iterations:\d+)", "", b.get("run_name", b["name"]))
             behy.setdefault(jmeno, []).append(b)
     return behy
 
@@ -142,6 +142,9 @@ def main():
             poznamka="one request at a time, a new connection for each")
     t.radek("TCP connections opened by that update", t.citac(nase, "spojeni", nejmensi=False),
             t.citac(zaklad, "spojeni", nejmensi=False), "", None, 5, poznamka="the same")
+    t.radek("longest stall of the window's event loop while it makes that update (a 10 ms timer)",
+            t.cas("BM_Okno_ZastaveniPriStahovani"), t.cas("BM_Okno_ZastaveniNecinne"), "ms", None, 50.0,
+            poznamka="the same timer in the idle window")
     for jmeno, b in sorted(t.behy.items()):
         if jmeno.startswith("BM_Start_HlavniOkno/") and not jmeno.endswith("/0"):
             n = int(jmeno.split("/")[1])
