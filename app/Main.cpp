@@ -55,6 +55,8 @@ const QColor kBarvaFiltru(255, 255, 128);
 const QColor kBarvaSplitteru(0, 255, 0);
 // Failed steps in the protocol (the same red as the failures of the connection test).
 const QColor kBarvaChyby(0xc0, 0x28, 0x2d);
+// Skipped items of a download that otherwise succeeded.
+const QColor kBarvaUpozorneni(0x9a, 0x67, 0x00);
 
 QLabel* Titulek(const QString& aText, QWidget* aRodic) {
     auto* l = new QLabel(aText, aRodic);
@@ -519,6 +521,8 @@ void TMainForm::ZapisDoProtokolu(const QString& aText) {
     QTextCharFormat format;
     if (aText.startsWith(QLatin1String("CHYBA")))
         format.setForeground(kBarvaChyby);
+    else if (aText.startsWith(QStringLiteral("UPOZORNĚNÍ")))
+        format.setForeground(kBarvaUpozorneni);
     QTextCursor kurzor(eProtokol->document());
     kurzor.beginEditBlock();
     kurzor.movePosition(QTextCursor::End);

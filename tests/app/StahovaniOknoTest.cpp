@@ -248,22 +248,27 @@ TEST(StahovaniOknaKonec, ClosingOrQuittingDuringADownloadCancelsAndWaitsForTheWo
     }
 }
 
-TEST(StahovaniOknaProtokol, ErrorLinesAreRedAndTheLinesAfterThemAreNot) {
+TEST(StahovaniOknaProtokol, ErrorLinesAreRedWarningsAmberAndTheLinesAfterThemPlain) {
     tTestoveOkno t;
     TMainForm& w = t.Ukaz();
     w.eProtokol->clear();
-    const QStringList texty = {QStringLiteral("Začíná stahování souboru http://x/feed.xml..."),
-                               QStringLiteral("CHYBA! Stahování z adresy http://x/feed.xml se nepodařilo."),
-                               QStringLiteral("Začíná načítání produktů..."),
-                               QString(),
-                               QStringLiteral("CHYBA!"),
-                               QStringLiteral("- hotovo (počet položek: 0)")};
-    for (const QString& text : texty)
+    const QColor cervena(0xc0, 0x28, 0x2d), jantarova(0x9a, 0x67, 0x00), vlastni;
+    const std::pair<QString, QColor> radky[] = {
+        {QStringLiteral("Začíná stahování souboru http://x/feed.xml..."), vlastni},
+        {QStringLiteral("CHYBA! Stahování z adresy http://x/feed.xml se nepodařilo."), cervena},
+        {QStringLiteral("Začíná načítání produktů..."), vlastni},
+        {QString(), vlastni},
+        {QStringLiteral("UPOZORNĚNÍ! Objednávku 12 se nepodařilo stáhnout."), jantarova},
+        {QStringLiteral("CHYBA!"), cervena},
+        {QStringLiteral("- hotovo (počet položek: 0)"), vlastni}};
+    QStringList texty;
+    for (const auto& [text, barva] : radky) {
         w.ZapisDoProtokolu(text);
+        texty.append(text);
+    }
     EXPECT_EQ(Radky(w), texty) << "the texts stay as written";
-    const QColor cervena(0xc0, 0x28, 0x2d);
-    for (int i = 0; i < texty.size(); ++i)
-        EXPECT_EQ(BarvaRadku(w, i) == cervena, texty[i].startsWith(QStringLiteral("CHYBA"))) << i;
+    for (int i = 0; i < int(std::size(radky)); ++i)
+        EXPECT_EQ(BarvaRadku(w, i), radky[i].second) << i;
 }
 
 } // namespace
