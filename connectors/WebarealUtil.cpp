@@ -355,6 +355,51 @@ bool JeSouborCache(const QString& aNazev) {
            aNazev.endsWith(QLatin1String(".JSON"), Qt::CaseInsensitive);
 }
 
+QFileInfoList SouboryCache() {
+    const QDir slozka(Config().DataDir + kSlozkaCache);
+    QFileInfoList soubory;
+    if (slozka.exists())
+        for (const QFileInfo& soubor :
+             slozka.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            if (JeSouborCache(soubor.fileName()))
+                soubory.append(soubor);
+    return soubory;
+}
+
+// The cache files an update drops when PriAktualizaciObjednavekMazatCache is on: moved aside at
+// its start and deleted with their folder at its end, or put back when the update is cancelled,
+// so that a cancel leaves the cache as it was.
+class tOdlozenaCache {
+public:
+    // Returns how many files left the cache.
+    int Odloz() {
+        const QFileInfoList soubory = SouboryCache();
+        if (soubory.isEmpty())
+            return 0;
+        fStranou = std::make_unique<QTemporaryDir>(Config().DataDir + QStringLiteral(".cache-XXXXXX"));
+        int pocet = 0;
+        for (const QFileInfo& soubor : soubory) {
+            if (fStranou->isValid() && QFile::rename(soubor.filePath(), fStranou->filePath(soubor.fileName())))
+                fNazvy.append(soubor.fileName());
+            else if (!QFile::remove(soubor.filePath()))
+                continue; // as before: a file that cannot go stays and is not counted
+            ++pocet;
+        }
+        return pocet;
+    }
+    // After a cancel: every file that was not written anew meanwhile goes back.
+    void Vrat() {
+        const QString slozka = Config().DataDir + kSlozkaCache + u'/';
+        for (const QString& nazev : std::as_const(fNazvy))
+            if (!QFileInfo::exists(slozka + nazev))
+                QFile::rename(fStranou->filePath(nazev), slozka + nazev);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> fStranou;
+    QStringList fNazvy;
+};
+
 } // namespace
 
 // --- API client ------------------------------------------------------------------------------
@@ -593,14 +638,9 @@ void tWebarealCacheObjednavek::ZapisNovouPolozku(int aPolozka, const QByteArray*
 }
 
 int tWebarealCacheObjednavek::SmazStazeneSoubory() {
-    const QDir slozka(Config().DataDir + kSlozkaCache);
-    if (!slozka.exists())
-        return 0;
     int smazano = 0;
-    const QFileInfoList soubory =
-        slozka.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& soubor : soubory)
-        if (JeSouborCache(soubor.fileName()) && QFile::remove(soubor.filePath()))
+    for (const QFileInfo& soubor : SouboryCache())
+        if (QFile::remove(soubor.filePath()))
             ++smazano;
     return smazano;
 }
@@ -646,14 +686,25 @@ std::unique_ptr<tJsonObjednavka> tWebarealObjednavky::NactiObjednavku(const nloh
 }
 
 tVysledekUlohy tWebarealObjednavky::StahniObjednavky(const tProtokolProc& Protokol) {
-    tWebarealIdList ids;
     fCacheObjednavek->Vyprazdni();
     const tConfig& konfigurace = Config();
+    tOdlozenaCache odlozena;
     if (konfigurace.PriAktualizaciObjednavekMazatCache) {
         Zapis(Protokol, QStringLiteral("Začíná mazání cache..."));
-        const int smazano = tWebarealCacheObjednavek::SmazStazeneSoubory();
+        const int smazano = odlozena.Odloz();
         Zapis(Protokol, QStringLiteral("- cache smazána (počet položek: %1)").arg(smazano));
     }
+    try {
+        return StahniSeznamAZaznamy(Protokol);
+    } catch (const tZruseno&) {
+        odlozena.Vrat();
+        throw;
+    }
+}
+
+tVysledekUlohy tWebarealObjednavky::StahniSeznamAZaznamy(const tProtokolProc& Protokol) {
+    const tConfig& konfigurace = Config();
+    tWebarealIdList ids;
     // One kept-alive connection for the login, the pages and the first records.
     QString token;
     std::unique_ptr<tHttpKlient> klient = Webareal::VytvorKlienta(konfigurace.ApiKey, nullptr);

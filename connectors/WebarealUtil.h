@@ -154,11 +154,12 @@ public:
 
     // Downloads the summary pages ("Objednavky-0.json", ...; at most PocetObjednavek records)
     // and the full record of every listed order that the cache lacks, SoubezneDotazy of them at
-    // once over kept-alive connections (the protocol lines and files as if one after the other). With
-    // PriAktualizaciObjednavekMazatCache the cached records are deleted first, so all are
-    // fetched again. The orders held do not change. A failed login throws; a failed page or
-    // record request ends the download as a Chyba outcome (the records after it are not asked
-    // for); a record the server answers without success is skipped with a warning line.
+    // once over kept-alive connections (the protocol lines and files as if one after the other).
+    // With PriAktualizaciObjednavekMazatCache the cached records are dropped first, so all are
+    // fetched again (a cancel puts them back). The orders held do not change. A failed login
+    // throws; a failed page or record request ends the download as a Chyba outcome (the records
+    // after it are not asked for); a record the server answers without success is skipped with a
+    // warning line.
     tVysledekUlohy StahniObjednavky(const tProtokolProc& Protokol) override;
     // Rebuilds the orders from the summary pages and the cached full records.
     void NactiObjednavky(const tProtokolProc& Protokol) override;
@@ -169,6 +170,9 @@ protected:
     std::unique_ptr<tJsonObjednavka> NactiObjednavku(const nlohmann::json& aData) const override;
 
 private:
+    // The update after the cache was emptied: the summary pages, then the records missing.
+    tVysledekUlohy StahniSeznamAZaznamy(const tProtokolProc& Protokol);
+
     std::unique_ptr<tWebarealCacheObjednavek> fCacheObjednavek;
 };
 

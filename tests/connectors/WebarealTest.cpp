@@ -849,11 +849,16 @@ TEST_F(WebarealApi, CancelKeepsPagesAndCacheByteForByte) {
         const char* kdy;
         bool pomalaStranka;     // the second page stands still
         int zpozdeniZaznamuMs;  // each record takes this long
-    } pripady[] = {{"while the pages come", true, 0}, {"while the records come", false, 3000}};
+        bool mazatCache;        // the update drops the cached records first
+    } pripady[] = {{"while the pages come", true, 0, false},
+                   {"while the records come", false, 3000, false},
+                   {"while the pages come, cache dropped first", true, 0, true},
+                   {"while the records come, cache dropped first", false, 3000, true}};
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.kdy);
         fProtokol.fRadky.clear();
         fApi.fZpozdeniZaznamuMs = p.zpozdeniZaznamuMs;
+        fData.Konfigurace().PriAktualizaciObjednavekMazatCache = p.mazatCache;
         fServer.Nastav("/orders", [&, pomala = p.pomalaStranka](const tTestHttpPozadavek& r) {
             tTestHttpOdpoved o = fApi.SeznamObjednavek(r);
             if (pomala && r.fDotaz.contains("offset=100"))
@@ -874,6 +879,9 @@ TEST_F(WebarealApi, CancelKeepsPagesAndCacheByteForByte) {
         EXPECT_EQ(fProtokol.fRadky.last(), QString::fromUtf8("Stahování bylo zrušeno."));
         EXPECT_EQ(fProtokol.fRadky.filter("CHYBA").size(), 0);
         std::map<QString, QByteArray> potom = SouboryDat(fData.DataDir());
+        if (p.mazatCache) {
+            EXPECT_EQ(fProtokol.fRadky.value(1), QString::fromUtf8("- cache smazána (počet položek: 1)"));
+        }
         if (!p.pomalaStranka) {
             // The pages came whole before the cancel: they are the new ones now.
             EXPECT_EQ(potom["Objednavky-0.json"], fApi.StrankaObjednavek(100, 0));
@@ -882,6 +890,9 @@ TEST_F(WebarealApi, CancelKeepsPagesAndCacheByteForByte) {
             potom["Objednavky-100.json"] = predtim.at("Objednavky-100.json");
         }
         EXPECT_EQ(potom, predtim) << "no file changed, none added";
+        // The pages of this update are the earlier ones again for the next case.
+        fData.Zapis("Objednavky-0.json", predtim.at("Objednavky-0.json"));
+        fData.Zapis("Objednavky-100.json", predtim.at("Objednavky-100.json"));
     }
     // The server's answers still under way need the fake API alive until they end.
     for (int i = 0; i < 1000 && fApi.fZaznamuBezi > 0; ++i)
