@@ -93,6 +93,7 @@ public:
 
     // Downloads run on a worker: meanwhile the window paints, scrolls, filters and prints the
     // data it holds; only what would clash with the download is disabled (AktualizujAkce).
+    // Also while a finished download's load waits for a dialog open over the window.
     bool StahovaniBezi() const;
     // The "Zrušit" button: asks the download to stop (it ends with its own protocol line).
     void ZrusStahovani();
@@ -209,6 +210,7 @@ private:
     void UkazPruhStahovani(bool aUkazat);
     void UkazPrubehStahovani(const tPrubeh& aPrubeh);
     void StahovaniSkoncilo(const tVysledekUlohy& aVysledek);
+    void NactiPoStahovani();
     // Cancels a running download and waits for its worker (closing, destruction).
     void UkonciStahovani();
 
@@ -223,6 +225,7 @@ private:
     bool fUlozeno = false;
     tUlohaNaPozadi* fStahovani = nullptr;
     std::function<void()> fPoStahovani;
+    bool fNacteniCeka = false;    // downloaded, the load waits for a dialog to close
     int fVyskaPruhuStahovani = 0; // what the shown row took from the orders above
     QWidget* pSortiment = nullptr;
 };

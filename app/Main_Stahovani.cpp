@@ -4,11 +4,13 @@
 
 #include "core/Uloha.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 
 namespace {
 // The progress bar's scale when the total is known.
@@ -54,7 +56,7 @@ void TMainForm::VytvorPruhStahovani(QWidget* aRodic) {
 }
 
 bool TMainForm::StahovaniBezi() const {
-    return fStahovani && fStahovani->Bezi();
+    return fNacteniCeka || (fStahovani && fStahovani->Bezi());
 }
 
 void TMainForm::SpustStahovani(const QString& aNazev, tPraceUlohy aPrace, std::function<void()> aPotom) {
@@ -116,25 +118,38 @@ void TMainForm::UkonciStahovani() {
 
 void TMainForm::StahovaniSkoncilo(const tVysledekUlohy& aVysledek) {
     UkazPruhStahovani(false);
-    auto potom = std::exchange(fPoStahovani, {});
     // Closed meanwhile: the shop objects are gone, there is nothing to show the outcome in.
+    if (fUlozeno) {
+        fPoStahovani = {};
+        return;
+    }
+    if (aVysledek.JeUspech() && fPoStahovani) {
+        // The new local copy goes into the grids (what was skipped has its own protocol lines).
+        fNacteniCeka = true;
+        NactiPoStahovani();
+        return;
+    }
+    fPoStahovani = {};
+    AktualizujAkce();
+    // A failure the download reported has its "CHYBA! ..." line; one it threw is shown as any
+    // other error of an action. After a failure or a cancel (its line is in the protocol) the
+    // window keeps the data it holds: the local copies are as they were.
+    if (aVysledek.fStav == tVysledekUlohy::tStav::Chyba && aVysledek.fVyjimka)
+        ZobrazChybu(this, aVysledek.fChyba);
+}
+
+void TMainForm::NactiPoStahovani() {
     if (fUlozeno)
         return;
-    AktualizujAkce();
-    switch (aVysledek.fStav) {
-    case tVysledekUlohy::tStav::Uspech:
-    case tVysledekUlohy::tStav::Varovani:
-        // The new local copy goes into the grids (what was skipped has its own protocol lines).
-        if (potom)
-            Proved(potom);
-        break;
-    case tVysledekUlohy::tStav::Chyba:
-        // A failure the download reported has its "CHYBA! ..." line; one it threw is shown as
-        // any other error of an action. Either way the window keeps the data it holds.
-        if (aVysledek.fVyjimka)
-            ZobrazChybu(this, aVysledek.fChyba);
-        break;
-    case tVysledekUlohy::tStav::Zruseno:
-        break; // the cancel line is in the protocol; the local copies are as they were
+    // A dialog open over the window may hold views into the objects the load replaces (an
+    // order's preview, a batch of passports): the load waits until it is closed, and the
+    // download counts as running until then.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(200, this, [this] { NactiPoStahovani(); });
+        return;
     }
+    const std::function<void()> nacti = std::exchange(fPoStahovani, {});
+    fNacteniCeka = false;
+    AktualizujAkce();
+    Proved(nacti);
 }

@@ -6,6 +6,7 @@
 #include "core/Uloha.h"
 #include "support/http/TestHttpServer.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -211,6 +212,29 @@ TEST_P(StahovaniOkna, CancelStopsAtOnceAndKeepsTheLocalCopyByteForByte) {
     EXPECT_EQ(SouboryDat(t.dir), soubory) << "no partial or temporary file is left";
     EXPECT_EQ(Druh().fRadku(w), Druh().fStarych);
     EXPECT_FALSE(w.pStahovani->isVisible());
+}
+
+// A dialog over the window (an order's preview, a batch of passports) may hold views into the
+// shop objects: the new copy is loaded only once it is closed.
+TEST_P(StahovaniOkna, TheLoadWaitsForADialogOpenOverTheWindow) {
+    server.Nastav(Druh().fCesta, Odpoved(Druh().fNovy));
+    TMainForm& w = Ukaz();
+    Spust(w);
+    QDialog dialog(&w);
+    dialog.open();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Radky(w).last().startsWith(QStringLiteral("- stahování dokončeno")); }, 10000));
+    QTest::qWait(500); // the worker has ended, the load waits
+    EXPECT_TRUE(w.StahovaniBezi());
+    EXPECT_FALSE(w.pStahovani->isVisible());
+    EXPECT_FALSE(w.aStahnoutProdukty->isEnabled());
+    EXPECT_EQ(Druh().fRadku(w), Druh().fStarych);
+    EXPECT_EQ(t.dir.Precti(Druh().fSoubor), Druh().fNovy);
+
+    dialog.accept();
+    ASSERT_TRUE(PockejNaStahovani(w));
+    EXPECT_EQ(Druh().fRadku(w), 3);
+    EXPECT_TRUE(w.aStahnoutProdukty->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Okno, StahovaniOkna, ::testing::ValuesIn(kDruhy),
