@@ -197,8 +197,9 @@ const QList<tPrikazCli>& PrikazyCli() {
              "má řádek v protokolu a jeho cesta se vypíše na standardní výstup. Neznámá objednávka\n"
              "nebo chyba zápisu vrací kód 1 (ostatní objednávky se přesto uloží).\n"
              "S --all uloží všechny objednávky, které by ukázala tabulka objednávek; objednávky bez\n"
-             "pasů a smazané přeskočí, stejně jako hromadný export v okně. Nálezy kontroly pasů\n"
-             "(viz příkaz check) každé uložené objednávky jdou do protokolu; kód návratu nemění."),
+             "pasů, smazané a s neplatným ID přeskočí, stejně jako hromadný export v okně. Nálezy\n"
+             "kontroly pasů (viz příkaz check) každé uložené objednávky jdou do protokolu; kód návratu\n"
+             "nemění."),
          kVsechnyObjednavky,
          0,
          -1},
@@ -227,7 +228,8 @@ const QList<tPrikazCli>& PrikazyCli() {
              "Každá objednávka je jedna tisková úloha a má řádek v protokolu. Bez --printer tiskne\n"
              "na výchozí tiskárnu systému. Neexistující tiskárna, neznámá objednávka nebo úloha,\n"
              "kterou tiskárna nepřijala, vrací kód 1 (ostatní objednávky se přesto vytisknou).\n"
-             "S --all vytiskne objednávky jako hromadný export: bez objednávek bez pasů a smazaných."),
+             "S --all vytiskne objednávky jako hromadný export: bez objednávek bez pasů, smazaných a s\n"
+             "neplatným ID."),
          kVsechnyObjednavky +
              QList<tVolbaCli>{
                  {QStringLiteral("printer"),

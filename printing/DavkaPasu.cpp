@@ -27,6 +27,14 @@ tVysledekDavkyPasu ZpracujPasyObjednavek(const QList<std::int32_t>& aObjednavky,
             return v;
         }
         ++v.fZpracovano;
+        if (id <= 0) {
+            ++v.fBezId;
+            Zapis(aProtokol,
+                  (tisk ? QStringLiteral("Objednávka s neplatným ID %1 se přeskakuje, pasy se netisknou.")
+                        : QStringLiteral("Objednávka s neplatným ID %1 se přeskakuje, soubor nevznikl."))
+                      .arg(id));
+            continue;
+        }
         try {
             const IObjednavka* objednavka = aSeznam.DejObjednavkaIface(id);
             if (!objednavka) {
@@ -82,15 +90,18 @@ tVysledekDavkyPasu ExportujPasyObjednavek(const QList<std::int32_t>& aObjednavky
 
 QString ShrnutiDavkyPasu(const tVysledekDavkyPasu& aVysledek) {
     const bool tisk = aVysledek.fDruh == tDruhDavkyPasu::Tisk;
-    const QString pocty = (tisk ? QStringLiteral("tiskových úloh: %1") : QStringLiteral("souborů: %1"))
-                              .arg(aVysledek.fSouboru) +
-                          QStringLiteral(", z nich s chybou v pasech %1 a jen s upozorněním %2, "
-                                         "objednávek bez pasů: %3, smazaných: %4, chyb: %5")
-                              .arg(aVysledek.fSChybouKontroly)
-                              .arg(aVysledek.fSUpozornenimKontroly)
-                              .arg(aVysledek.fBezPasu)
-                              .arg(aVysledek.fSmazanych)
-                              .arg(aVysledek.fChyb);
+    QString pocty = (tisk ? QStringLiteral("tiskových úloh: %1") : QStringLiteral("souborů: %1"))
+                        .arg(aVysledek.fSouboru) +
+                    QStringLiteral(", z nich s chybou v pasech %1 a jen s upozorněním %2, "
+                                   "objednávek bez pasů: %3, smazaných: %4")
+                        .arg(aVysledek.fSChybouKontroly)
+                        .arg(aVysledek.fSUpozornenimKontroly)
+                        .arg(aVysledek.fBezPasu)
+                        .arg(aVysledek.fSmazanych);
+    // Named only when there are some: orders without a readable id are rare.
+    if (aVysledek.fBezId > 0)
+        pocty += QStringLiteral(", s neplatným ID: %1").arg(aVysledek.fBezId);
+    pocty += QStringLiteral(", chyb: %1").arg(aVysledek.fChyb);
     const QString co = tisk ? QStringLiteral("Tisk pasů") : QStringLiteral("Export pasů do PDF");
     if (aVysledek.fPreruseno)
         return QStringLiteral("%1 přerušen po %2 z %3 objednávek (%4).")

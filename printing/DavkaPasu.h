@@ -28,6 +28,7 @@ struct tVysledekDavkyPasu {
     int fSouboru = 0;    // files written, or print jobs sent
     int fBezPasu = 0;
     int fSmazanych = 0;
+    int fBezId = 0; // orders whose id could not be read (0 or less)
     int fChyb = 0;
     // Files whose passport check found an error; files with warnings and no error.
     int fSChybouKontroly = 0;
@@ -52,10 +53,12 @@ tVysledekDavkyPasu ZpracujPasyObjednavek(const QList<std::int32_t>& aObjednavky,
                                          const tProtokolProc& aProtokol, const tPrubehDavkyPasu& aPrubeh);
 
 // Exports the orders in the given order, each as the single export does (one protocol line a file,
-// an existing file replaced). An order the list does not know, or one whose file cannot be written,
-// is logged as "CHYBA! ..." and counted; the run goes on with the next one. Skipped orders get a
-// line of their own; the findings of the passport check of a filed order follow its file's line. Ends with
-// nothing written to the protocol; ShrnutiDavkyPasu is the last line.
+// an existing file replaced). An order whose id could not be read (0 or less) is skipped and
+// counted, as the single export never takes one: its file would be another such order's too. An order the
+// list does not know, or one whose file cannot be written, is logged as "CHYBA! ..." and counted; the run
+// goes on with the next one. Skipped orders get a line of their own; the findings of the passport check of a
+// filed order follow its file's line. Ends with nothing written to the protocol; ShrnutiDavkyPasu is the last
+// line.
 tVysledekDavkyPasu ExportujPasyObjednavek(const QList<std::int32_t>& aObjednavky, IObjednavky& aSeznam,
                                           const tPodkladyPasu& aPodklady, const tVolbyDavkyPasu& aVolby,
                                           const tProtokolProc& aProtokol, const tPrubehDavkyPasu& aPrubeh);

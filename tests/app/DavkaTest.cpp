@@ -130,4 +130,28 @@ TEST_F(tDavka, TheProgressDialogCanStopTheRun) {
         << PosledniRadek().toStdString();
 }
 
+TEST(DavkaBezId, OrdersWithoutAReadableIdGetNoFileAndAreCounted) {
+    tOkno okno("[Main]\nTypEshopu=5\nFirmaJmeno=Školka Test\nFirmaRegCislo=CZ-1\nJenRody=0\n");
+    tStubEshop eshop{"Školka", NaplnUkazkoveProdukty, [](tStubObjednavky& o) {
+                         NaplnUkazkoveObjednavky(o);
+                         o.Pridej(-1, "Bez čísla").PridejRadek("103", "Levandule úzkolistá");
+                         o.Pridej(0, "Také bez čísla").PridejRadek("103", "Levandule úzkolistá");
+                     }};
+    okno.registr.Registruj(kTyp, &eshop);
+    TMainForm& w = okno.Ukaz();
+    w.aObjednavkyNacistZeZalohy->trigger();
+    ASSERT_EQ(w.fObjednavkyVybrane.count(-1) + w.fObjednavkyVybrane.count(0), 2);
+    w.aExportPasuVsechObjednavek->trigger();
+    const QString protokol = w.eProtokol->toPlainText();
+    EXPECT_EQ(protokol.count("  Objednávka s neplatným ID -1 se přeskakuje, soubor nevznikl.\n"), 1);
+    EXPECT_EQ(protokol.count("  Objednávka s neplatným ID 0 se přeskakuje, soubor nevznikl.\n"), 1);
+    EXPECT_TRUE(protokol.endsWith("objednávek bez pasů: 0, smazaných: 0, s neplatným ID: 2, chyb: 0)."))
+        << protokol.toStdString();
+    EXPECT_FALSE(protokol.contains("obj--1"));
+    const int letos = Hodiny::Ted().date().year();
+    EXPECT_FALSE(QFileInfo::exists(okno.dir.Soubor(QStringLiteral("Data/Pasy/%1/obj--1.pdf").arg(letos))));
+    EXPECT_FALSE(QFileInfo::exists(okno.dir.Soubor(QStringLiteral("Data/Pasy/%1/obj-0.pdf").arg(letos))));
+    EXPECT_TRUE(QFileInfo::exists(okno.dir.Soubor("Data/Pasy/2025/obj-3.pdf")));
+}
+
 } // namespace

@@ -183,10 +183,12 @@ TEST_F(Cli, AFailedDownloadExitsWithOne) {
     EXPECT_EQ(b.fKod, 1);
     EXPECT_TRUE(b.fChyby.contains(RadekProtokolu(
         QStringLiteral("Začíná stahování souboru http://127.0.0.1:%1/feed.xml...").arg(port))));
-    const QString duvod = QStringLiteral("Stahování z adresy http://127.0.0.1:%1/feed.xml se nepodařilo: K serveru "
-                                         "se nepodařilo připojit (")
-                              .arg(port);
-    EXPECT_TRUE(b.fChyby.contains(QRegularExpression(QStringLiteral("\\d  CHYBA! ") + QRegularExpression::escape(duvod))))
+    const QString duvod =
+        QStringLiteral("Stahování z adresy http://127.0.0.1:%1/feed.xml se nepodařilo: K serveru "
+                       "se nepodařilo připojit (")
+            .arg(port);
+    EXPECT_TRUE(b.fChyby.contains(
+        QRegularExpression(QStringLiteral("\\d  CHYBA! ") + QRegularExpression::escape(duvod))))
         << b.fChyby.toStdString();
     EXPECT_TRUE(b.fChyby.contains("fytolist-cli: CHYBA! " + duvod)) << b.fChyby.toStdString();
     EXPECT_FALSE(b.fChyby.contains(u'\r')) << "no progress where the error output is no terminal";
@@ -224,14 +226,19 @@ TEST_F(Cli, DownloadExitCodeFollowsTheOutcome) {
         int kod;
         QStringList chyby; // what the error output holds
     } pripady[] = {
-        {"a record not found", odpoved(200, R"([{"id":11},{"id":12}])"), 0,
-         {"UPOZORNĚNÍ! Objednávku 12 se nepodařilo stáhnout", "fytolist-cli: Staženo, přeskočeno (1):\n  "
-                                                              "objednávka 12: Server odpověděl chybou 404 Not "
-                                                              "Found.\n"}},
-        {"the list fails", odpoved(500, "{}"), 1,
-         {"CHYBA! Chyba 500: Internal Server Error",
-          "fytolist-cli: CHYBA! Stahování z adresy " + server.Url("/orders") +
-              " se nepodařilo: Chyba 500: Internal Server Error"}},
+        {"a record not found",
+         odpoved(200, R"([{"id":11},{"id":12}])"),
+         0,
+         {"UPOZORNĚNÍ! Objednávku 12 se nepodařilo stáhnout",
+          "fytolist-cli: Staženo, přeskočeno (1):\n  "
+          "objednávka 12: Server odpověděl chybou 404 Not "
+          "Found.\n"}},
+        {"the list fails",
+         odpoved(500, "{}"),
+         1,
+         {"CHYBA! Chyba 500: Internal Server Error", "fytolist-cli: CHYBA! Stahování z adresy " +
+                                                         server.Url("/orders") +
+                                                         " se nepodařilo: Chyba 500: Internal Server Error"}},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.nazev);
@@ -241,7 +248,8 @@ TEST_F(Cli, DownloadExitCodeFollowsTheOutcome) {
             EXPECT_EQ(b.fKod, p.kod) << b.fChyby.toStdString();
             for (const QString& text : p.chyby) {
                 if (!tichy || text.startsWith("fytolist-cli") || text.startsWith("CHYBA")) {
-                    EXPECT_TRUE(b.fChyby.contains(text)) << text.toStdString() << "\n" << b.fChyby.toStdString();
+                    EXPECT_TRUE(b.fChyby.contains(text)) << text.toStdString() << "\n"
+                                                         << b.fChyby.toStdString();
                 }
             }
             EXPECT_FALSE(b.fChyby.contains(u'\r'));
@@ -265,9 +273,11 @@ TEST_F(Cli, ProgressShowsOnATerminalOnly) {
         GTEST_SKIP() << "script(1) is not installed";
     tTestHttpServer server;
     server.Nastav("/feed.xml", PomalyFeed(600));
-    dir.Zapis("Config.ini",
-              QStringLiteral("[Main]\r\nTypEshopu=2\r\nProduktyUrl=%1\r\n").arg(server.Url("/feed.xml")).toUtf8());
-    const QString prikaz = QStringLiteral("'%1' --app-dir '%2' download-products").arg(QStringLiteral(FYTO_CLI), dir.Cesta());
+    dir.Zapis(
+        "Config.ini",
+        QStringLiteral("[Main]\r\nTypEshopu=2\r\nProduktyUrl=%1\r\n").arg(server.Url("/feed.xml")).toUtf8());
+    const QString prikaz =
+        QStringLiteral("'%1' --app-dir '%2' download-products").arg(QStringLiteral(FYTO_CLI), dir.Cesta());
     const tBeh b = SpustProgram(QStringLiteral("script"), {"-qefc", prikaz, "/dev/null"});
     EXPECT_EQ(b.fKod, 0) << b.fVystup.toStdString();
     EXPECT_TRUE(b.fVystup.contains(QString::fromUtf8("\r  200 kB z 400 kB"))) << b.fVystup.toStdString();
@@ -281,8 +291,9 @@ TEST_F(Cli, ProgressShowsOnATerminalOnly) {
 TEST_F(Cli, CtrlCCancelsTheDownloadAndKeepsTheCopy) {
     tTestHttpServer server;
     server.Nastav("/feed.xml", PomalyFeed(60000));
-    dir.Zapis("Config.ini",
-              QStringLiteral("[Main]\r\nTypEshopu=2\r\nProduktyUrl=%1\r\n").arg(server.Url("/feed.xml")).toUtf8());
+    dir.Zapis(
+        "Config.ini",
+        QStringLiteral("[Main]\r\nTypEshopu=2\r\nProduktyUrl=%1\r\n").arg(server.Url("/feed.xml")).toUtf8());
     dir.Zapis("Data/Produkty.xml", "<SHOP>stary</SHOP>");
     QProcess p;
     p.start(QStringLiteral(FYTO_CLI), {"--app-dir", dir.Cesta(), "download-products"});
@@ -296,7 +307,8 @@ TEST_F(Cli, CtrlCCancelsTheDownloadAndKeepsTheCopy) {
     const QByteArray chyby = p.readAllStandardError();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 130) << chyby.toStdString();
-    EXPECT_TRUE(QString::fromUtf8(chyby).contains(RadekProtokolu(QString::fromUtf8("Stahování bylo zrušeno."))))
+    EXPECT_TRUE(
+        QString::fromUtf8(chyby).contains(RadekProtokolu(QString::fromUtf8("Stahování bylo zrušeno."))))
         << chyby.toStdString();
     EXPECT_EQ(dir.Precti("Data/Produkty.xml"), "<SHOP>stary</SHOP>");
     EXPECT_EQ(QDir(dir.Soubor("Data")).entryList(QDir::Files | QDir::Hidden),
@@ -773,6 +785,27 @@ TEST_F(Cli, UnreadableSettingsEndEveryCommandWithOne) {
     EXPECT_EQ(QDir(dir.Soubor("Config.ini")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
               QStringList{"uvnitr"});
     EXPECT_FALSE(dir.Existuje("Data/" + kSouborDemoProduktu)) << "nothing was done on the defaults";
+}
+
+TEST_F(Cli, ExportOfAllOrdersSkipsOrdersWithoutAReadableId) {
+    ASSERT_EQ(Prikaz({"download-products"}).fKod, 0);
+    // A record whose id cannot be read (-1): every such order would share obj--1.pdf.
+    dir.Zapis("Data/" + kSouborDemoObjednavek, R"([
+  {"id": "x", "recipientName": "Jan Novák", "created": "2024-05-02 09:30:00", "state": "a",
+   "products": [{"id": 0, "idProduct": "7", "name": "borovice kleč", "number": "0", "amount": 1, "price": 0, "priceWithVat": 45}]},
+  {"id": 25001, "recipientName": "Anna Mladá", "created": "2025-01-15 00:00:00", "state": "a",
+   "products": [{"id": 0, "idProduct": "14", "name": "borovice černá", "number": "0", "amount": 1, "price": 0, "priceWithVat": 110}]}
+])");
+    const tBeh b = Prikaz({"export-pdf", "--all"});
+    EXPECT_EQ(b.fKod, 0) << b.fChyby.toStdString();
+    EXPECT_EQ(b.fVystup, QDir::toNativeSeparators(Archiv(2025, 25001)) + "\n");
+    EXPECT_EQ(b.fChyby.count("Objednávka s neplatným ID -1 se přeskakuje, soubor nevznikl."), 1)
+        << b.fChyby.toStdString();
+    EXPECT_TRUE(b.fChyby.contains(RadekProtokolu(
+        "Export pasů do PDF dokončen, objednávek: 2 (souborů: 1, z nich s chybou v pasech 0 a "
+        "jen s upozorněním 0, objednávek bez pasů: 0, smazaných: 0, s neplatným ID: 1, chyb: 0).")))
+        << b.fChyby.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Archiv(2024, -1)));
 }
 
 } // namespace

@@ -126,4 +126,37 @@ TEST_F(DavkaPasu, AStopEndsTheRunBeforeTheNextOrder) {
               "jen s upozorněním 0, objednávek bez pasů: 0, smazaných: 0, chyb: 0).");
 }
 
+TEST_F(DavkaPasu, OrdersWithoutAReadableIdAreSkippedAndCounted) {
+    // Ids a shop's record did not give: each would be filed as obj--1.pdf over the one before.
+    for (int id : {-1, 0})
+        objednavky.Pridej(id, "Bez čísla").PridejRadek("103", "Levandule úzkolistá");
+    const tVysledekDavkyPasu v = Exportuj({-1, 3, 0, -1});
+    EXPECT_EQ(v.fBezId, 3);
+    EXPECT_EQ(v.fSouboru, 1);
+    EXPECT_EQ(v.fSoubory, QStringList{Archiv(2025, 3)});
+    EXPECT_EQ(v.fChyb, 0);
+    EXPECT_EQ(protokol.filter("obj--1").size() + protokol.filter("obj-0").size(), 0);
+    EXPECT_EQ(protokol.count("Objednávka s neplatným ID -1 se přeskakuje, soubor nevznikl."), 2)
+        << protokol.join('\n').toStdString();
+    EXPECT_EQ(protokol.count("Objednávka s neplatným ID 0 se přeskakuje, soubor nevznikl."), 1);
+    EXPECT_EQ(ShrnutiDavkyPasu(v),
+              "Export pasů do PDF dokončen, objednávek: 4 (souborů: 1, z nich s chybou v pasech 0 a jen s "
+              "upozorněním 0, objednávek bez pasů: 0, smazaných: 0, s neplatným ID: 3, chyb: 0).");
+
+    // Printing skips them alike; the output never sees them.
+    protokol.clear();
+    QList<int> vytisteno;
+    const tVysledekDavkyPasu t = ZpracujPasyObjednavek(
+        {0, 3}, objednavky, {produkty, vlastnosti, kategorie, config}, {}, tDruhDavkyPasu::Tisk,
+        [&](const tReportObjednavky&, const IObjednavka& aObjednavka) {
+            vytisteno << aObjednavka.DejIdObjednavky();
+            return QString();
+        },
+        [this](const QString& s) { protokol << s; }, {});
+    EXPECT_EQ(vytisteno, QList<int>{3});
+    EXPECT_EQ(protokol.first(), "Objednávka s neplatným ID 0 se přeskakuje, pasy se netisknou.");
+    EXPECT_TRUE(ShrnutiDavkyPasu(t).endsWith("smazaných: 0, s neplatným ID: 1, chyb: 0)."))
+        << ShrnutiDavkyPasu(t).toStdString();
+}
+
 } // namespace
