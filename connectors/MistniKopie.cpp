@@ -65,19 +65,27 @@ void UlozMistniKopii(const QString& aCesta, const QByteArray& aData, bool aPonec
     }
     // The new copy is complete on disk; only now is the old one kept aside. Copied, not
     // renamed: the copy must never be missing, even when the program dies in between.
-    if (aPonechatPredchozi && QFileInfo::exists(aCesta)) {
-        try {
-            UlozSouborAtomicky(PredchoziKopie(aCesta), NactiSoubor(aCesta));
-        } catch (const tChyba&) {
-            // Keeping the previous copy is a courtesy; the download itself goes on.
+    // The .bak is the copy this download replaces or none: an older one would pass for it.
+    if (aPonechatPredchozi) {
+        const QString bak = PredchoziKopie(aCesta);
+        bool ulozena = false;
+        if (QFileInfo::exists(aCesta)) {
+            try {
+                UlozSouborAtomicky(bak, NactiSoubor(aCesta)); // replaces the older one at once
+                ulozena = true;
+            } catch (const tChyba&) {
+                // Keeping the previous copy is a courtesy; the download itself goes on.
+            }
         }
+        if (!ulozena)
+            QFile::remove(bak);
     }
     if (!soubor.commit())
         throw ChybaUlozeni(aCesta, soubor.errorString());
 }
 
-tVysledekUlohy StazeniDoMistniKopie(const tProtokolProc& Protokol, const QString& aUrl, const QString& aSoubor,
-                                    bool aPonechatPredchozi) {
+tVysledekUlohy StazeniDoMistniKopie(const tProtokolProc& Protokol, const QString& aUrl,
+                                    const QString& aSoubor, bool aPonechatPredchozi) {
     try {
         Zapis(Protokol, TextyProtokolu::ZacinaStahovani(aUrl));
         const QByteArray telo = StahniTelo(aUrl);

@@ -19,9 +19,9 @@ QString
 StahovaniDokonceno(qint64 aPocetBajtu); // "- stahování dokončeno (%d kB)", kB = bytes / 1000 rounded down
 QString Chyba(const QString& aZprava);  // "CHYBA! %s"
 QString Upozorneni(const QString& aZprava); // "UPOZORNĚNÍ! %s": something was skipped, the rest went on
-QString NacitaniProduktu();             // "Začíná načítání produktů..."
-QString NacitaniObjednavek();           // "Začíná načítání objednávek..."
-QString Hotovo(qint64 aPocetPolozek);   // "- hotovo (počet položek: %d)"
+QString NacitaniProduktu();                 // "Začíná načítání produktů..."
+QString NacitaniObjednavek();               // "Začíná načítání objednávek..."
+QString Hotovo(qint64 aPocetPolozek);       // "- hotovo (počet položek: %d)"
 } // namespace TextyProtokolu
 
 // What a load needs of a connector's collection: emptying it (which destroys the objects
@@ -55,7 +55,8 @@ void OverSlozkuDat(const QString& aSoubor);
 
 // The storing step of StazeniDoMistniKopie: aData replaces the file at aCesta atomically
 // (the old content stays whole until the new one is complete); with aPonechatPredchozi the
-// old content is kept as a copy with the suffix ".bak" first. The file is never missing
+// old content is kept as a copy with the suffix ".bak" first, and an older .bak goes (none is
+// left when there was no old content or it could not be copied). The file is never missing
 // on the way. Throws tChyba when the new copy cannot be written.
 void UlozMistniKopii(const QString& aCesta, const QByteArray& aData, bool aPonechatPredchozi);
 

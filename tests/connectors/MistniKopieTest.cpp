@@ -1,13 +1,15 @@
-#include "connectors/HttpUtil.h"
 #include "connectors/MistniKopie.h"
+#include "connectors/HttpUtil.h"
 #include "connectors/XmlUtil2.h"
 #include "core/Chyba.h"
 #include "support/http/TestDataDir.h"
 #include "support/http/TestHttpServer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QIODevice>
 #include <QTcpServer>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -58,18 +60,20 @@ TEST(StazeniDoMistniKopie, FailedDownloadSaysWhereAndWhyAndKeepsTheCopy) {
         {server.Url("/feed.xml?hash=tajne"), "Server odpověděl chybou 404 Not Found."},
         {server.Url("/porucha.xml"), "Server odpověděl chybou 500 Internal Server Error."},
         {QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(mrtvy.serverPort()), "Server neodpověděl včas ("},
-        {QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(zavrenyPort), "K serveru se nepodařilo připojit ("},
+        {QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(zavrenyPort),
+         "K serveru se nepodařilo připojit ("},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.url.toStdString());
         tProtokol protokol;
         const tVysledekUlohy v = StazeniDoMistniKopie(protokol.Proc(), p.url, "Produkty.xml", true);
         EXPECT_EQ(v.fStav, tVysledekUlohy::tStav::Chyba);
-        EXPECT_TRUE(v.fChyba.startsWith("Stahování z adresy " + p.url.section('?', 0, 0) + " se nepodařilo: " +
-                                        p.duvod))
+        EXPECT_TRUE(v.fChyba.startsWith("Stahování z adresy " + p.url.section('?', 0, 0) +
+                                        " se nepodařilo: " + p.duvod))
             << v.fChyba.toStdString();
         EXPECT_FALSE(v.fChyba.contains("tajne"));
-        EXPECT_EQ(protokol.fRadky, (QStringList{"Začíná stahování souboru " + p.url + "...", "CHYBA! " + v.fChyba}));
+        EXPECT_EQ(protokol.fRadky,
+                  (QStringList{"Začíná stahování souboru " + p.url + "...", "CHYBA! " + v.fChyba}));
         EXPECT_EQ(data.Precti("Produkty.xml"), "<SHOP>stary</SHOP>");
         EXPECT_FALSE(data.Existuje("Produkty.bak"));
     }
@@ -141,16 +145,52 @@ TEST(StazeniDoMistniKopie, KeepsThePreviousCopyOnce) {
     server.Nastav("/feed.xml", Odpoved(200, "treti"));
 
     tProtokol protokol;
-    ASSERT_TRUE(StazeniDoMistniKopie(protokol.Proc(), server.Url("/feed.xml"), "Produkty.xml", true).JeUspech());
+    ASSERT_TRUE(
+        StazeniDoMistniKopie(protokol.Proc(), server.Url("/feed.xml"), "Produkty.xml", true).JeUspech());
     EXPECT_EQ(protokol.fRadky.size(), 2);
     EXPECT_EQ(data.Precti("Produkty.xml"), "treti");
     EXPECT_EQ(data.Precti("Produkty.bak"), "druhy");
 
     // The first download has no previous copy to keep.
     tTestDataDir prazdna;
-    ASSERT_TRUE(StazeniDoMistniKopie(protokol.Proc(), server.Url("/feed.xml"), "Produkty.xml", true).JeUspech());
+    ASSERT_TRUE(
+        StazeniDoMistniKopie(protokol.Proc(), server.Url("/feed.xml"), "Produkty.xml", true).JeUspech());
     EXPECT_EQ(prazdna.Precti("Produkty.xml"), "treti");
     EXPECT_FALSE(prazdna.Existuje("Produkty.bak"));
+}
+
+TEST(StazeniDoMistniKopie, NoStaleCopyIsLeftBehind) {
+    tTestHttpServer server;
+    server.Nastav("/feed.xml", Odpoved(200, "novy"));
+    // A .bak from long ago and no copy now (deleted by hand, or the shop type changed back).
+    {
+        tTestDataDir data;
+        data.Zapis("Produkty.bak", "davny");
+        tProtokol protokol;
+        EXPECT_TRUE(
+            StazeniDoMistniKopie(protokol.Proc(), server.Url("/feed.xml"), "Produkty.xml", true).JeUspech());
+        EXPECT_EQ(data.Precti("Produkty.xml"), "novy");
+        EXPECT_FALSE(data.Existuje("Produkty.bak")) << "nothing was replaced, so there is no previous copy";
+    }
+    // The copy cannot be read to be kept (no permission; a superuser reads it anyway).
+    {
+        tTestDataDir data;
+        data.Zapis("Produkty.xml", "stary");
+        data.Zapis("Produkty.bak", "davny");
+        QFile::setPermissions(data.DataDir() + "Produkty.xml", QFileDevice::WriteOwner);
+        QFile zkouska(data.DataDir() + "Produkty.xml");
+        if (zkouska.open(QIODevice::ReadOnly)) {
+            std::printf("(the unreadable copy cannot be made for this user, left out)\n");
+            return;
+        }
+        tProtokol protokol;
+        EXPECT_TRUE(
+            StazeniDoMistniKopie(protokol.Proc(), server.Url("/feed.xml"), "Produkty.xml", true).JeUspech());
+        QFile::setPermissions(data.DataDir() + "Produkty.xml",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(data.Precti("Produkty.xml"), "novy");
+        EXPECT_FALSE(data.Existuje("Produkty.bak"));
+    }
 }
 
 TEST(StazeniDoMistniKopie, WriteErrorGoesToTheProtocol) {
@@ -160,7 +200,8 @@ TEST(StazeniDoMistniKopie, WriteErrorGoesToTheProtocol) {
     server.Nastav("/feed.xml", Odpoved(200, "<SHOP/>"));
 
     tProtokol protokol;
-    const tVysledekUlohy v = StazeniDoMistniKopie(protokol.Proc(), server.Url("/feed.xml"), "Produkty.xml", true);
+    const tVysledekUlohy v =
+        StazeniDoMistniKopie(protokol.Proc(), server.Url("/feed.xml"), "Produkty.xml", true);
     EXPECT_EQ(v.fStav, tVysledekUlohy::tStav::Chyba);
     ASSERT_EQ(protokol.fRadky.size(), 3);
     EXPECT_EQ(protokol.fRadky[2], "CHYBA! " + v.fChyba);
@@ -223,7 +264,8 @@ TEST(NacteniZMistniKopie, EmptyDownloadedCopyFailsInTheXmlReader) {
     tTestHttpServer server;
     server.Nastav("/feed.xml", Odpoved(200));
     tProtokol protokol;
-    ASSERT_TRUE(StazeniDoMistniKopie(protokol.Proc(), server.Url("/feed.xml"), "Produkty.xml", true).JeUspech());
+    ASSERT_TRUE(
+        StazeniDoMistniKopie(protokol.Proc(), server.Url("/feed.xml"), "Produkty.xml", true).JeUspech());
     EXPECT_EQ(protokol.fRadky.last(), "- stahování dokončeno (0 kB)");
     EXPECT_TRUE(data.Precti("Produkty.xml").isEmpty());
     EXPECT_EQ(data.Precti("Produkty.bak"), "<SHOP><SHOPITEM/></SHOP>");
