@@ -25,9 +25,10 @@ namespace {
 
 // Comments and processing instructions are kept so that text mixed with them is detected.
 // An element's text that is its first child is kept in the element itself: half the nodes
-// of a feed, whose elements mostly hold one text each.
-constexpr unsigned kVolbyCteni =
-    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_embed_pcdata;
+// of a feed, whose elements mostly hold one text each. White space alone is a value too when it
+// is an element's only content (<PRODUCTNAME>  </PRODUCTNAME>); between elements it is dropped.
+constexpr unsigned kVolbyCteni = pugi::parse_default | pugi::parse_comments | pugi::parse_pi |
+                                 pugi::parse_embed_pcdata | pugi::parse_ws_pcdata_single;
 
 // pugixml's memory in blocks of its own, apart from the program's heap. A feed's tree is
 // larger than its file; in the heap, the products read from it would be placed among the

@@ -30,6 +30,9 @@ const char* kFeed = R"(<?xml version="1.0" encoding="utf-8"?>
     <ČÁST>velká</ČÁST>
     <NOTE>text<!-- a comment --></NOTE>
     <MIXED>a<![CDATA[b]]></MIXED>
+    <MEZERY>  </MEZERY>
+    <RADKY>
+	</RADKY>
   </SHOPITEM>
 </SHOP>
 )";
@@ -94,6 +97,8 @@ TEST_F(XmlUtil, ReadsSingleTextOrDefault) {
         {"PRICE_VAT", "12,50"},               // CDATA
         {"PRODUCTNAME", " Jedle kavkazská "}, // unchanged, blanks kept
         {"ITEM_ID", "101"},
+        {"MEZERY", "  "},  // white space alone is a text as well
+        {"RADKY", "\n\t"}, // line breaks too
     };
     for (const auto& p : pripady)
         EXPECT_EQ(DejHodnotuUzlu(fPolozka, p.cesta, "výchozí"), p.vysledek) << p.cesta;
@@ -277,14 +282,18 @@ TEST(XmlDokument, PartsReadLikeTheWholeDocument) {
     } pripady[] = {
         {"plain feed", zacatek + polozky(40, "") + "\n</SHOP>\n", true},
         {"comments, text and CDATA between items, end tag with a space, no line end",
-         zacatek + polozky(20, "<![CDATA[<x>]]>") + "<!-- mezi -->text<?pi x?>" + polozky(20, "") + "</SHOP >",
+         zacatek + polozky(20, "<![CDATA[<x>]]>") + "<!-- mezi -->text<?pi x?>" + polozky(20, "") +
+             "</SHOP >",
          true},
-        {"an item longer than a part", zacatek + polozky(10, "") + polozky(1, QByteArray(3000, 'x')) +
-                                           polozky(10, "") + "</SHOP>",
-         true},
+        {"white space alone in elements",
+         zacatek + polozky(40, "<PRODUCTNAME>  </PRODUCTNAME><D>\n\t </D>") + "\n</SHOP>", true},
+        {"an item longer than a part",
+         zacatek + polozky(10, "") + polozky(1, QByteArray(3000, 'x')) + polozky(10, "") + "</SHOP>", true},
         {"an item end tag in a comment", zacatek + polozky(40, "<!-- </SHOPITEM> -->") + "</SHOP>", false},
-        {"an item end tag in CDATA", zacatek + polozky(40, "<D><![CDATA[</SHOPITEM>]]></D>") + "</SHOP>", false},
-        {"an item end tag in an attribute", zacatek + polozky(40, "<D a=\"</SHOPITEM>\"/>") + "</SHOP>", false},
+        {"an item end tag in CDATA", zacatek + polozky(40, "<D><![CDATA[</SHOPITEM>]]></D>") + "</SHOP>",
+         false},
+        {"an item end tag in an attribute", zacatek + polozky(40, "<D a=\"</SHOPITEM>\"/>") + "</SHOP>",
+         false},
         {"items inside items", zacatek + polozky(40, "<SUB><SHOPITEM>x</SHOPITEM></SUB>") + "</SHOP>", false},
         {"a comment after the root", zacatek + polozky(40, "") + "</SHOP><!-- konec -->", false},
         {"lower-case items", "<shop>" + polozky(40, "").replace("SHOPITEM", "shopitem") + "</shop>", false},
