@@ -12,7 +12,7 @@ namespace BenchData {
 namespace {
 
 // Raise when the generated files change, so old cached ones are made again.
-constexpr int kVerzeDat = 1;
+constexpr int kVerzeDat = 2;
 
 struct tDruh {
     const char* fLatinsky; // genus and species
@@ -249,9 +249,9 @@ void ZapisPolozku(std::string& aText, const tSkupinaPolozek& s, int aCislo, int 
     if (g.Sance(80)) {
         id = std::to_string(100000 + aCislo);
     } else {
-        // A shop's own code: genus letters, the number, the size.
-        for (char c : s.fNazev.substr(0, 3))
-            id += char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        // A shop's own code: the name's first three letters (characters, not bytes: a cut
+        // inside a UTF-8 sequence would make the feed no XML), the number, the size.
+        id = QString::fromUtf8(s.fNazev.data(), qsizetype(s.fNazev.size())).left(3).toUpper().toStdString();
         id += '-' + std::to_string(aCislo) + '-' + std::to_string(aVelikost);
     }
     const std::string nazev = s.fNazev + ", " + velikost;
