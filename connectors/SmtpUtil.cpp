@@ -4,6 +4,7 @@
 #include "core/Chyba.h"
 #include "core/Hodiny.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QUrl>
@@ -11,6 +12,11 @@
 #include <memory>
 
 namespace {
+
+QByteArray& CertifikatyAutorit() {
+    static QByteArray soubor;
+    return soubor;
+}
 
 QString Nadpis() {
     return QStringLiteral("E-mail se nepodařilo odeslat.\n\n");
@@ -170,6 +176,10 @@ QString PopisChyby(CURLcode aKod, long aOdpoved, const QByteArray& aDetail,
 
 } // namespace
 
+void NastavCertifikatyAutoritSmtp(const QString& aSouborPem) {
+    CertifikatyAutorit() = QFile::encodeName(aSouborPem);
+}
+
 QStringList RozdelAdresy(const QString& aText) {
     static const QRegularExpression oddelovace(QStringLiteral("[,;\\s]+"));
     return aText.split(oddelovace, Qt::SkipEmptyParts);
@@ -272,6 +282,9 @@ void OdesliEmail(const tNastaveniEmailu& aNastaveni, const QString& aHeslo, cons
     }
     if (aNastaveni.fZabezpeceni == tZabezpeceniSmtp::StartTls)
         curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    const QByteArray autority = CertifikatyAutorit();
+    if (!autority.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, autority.constData());
     const QByteArray uzivatel = aNastaveni.fUzivatel.toUtf8();
     const QByteArray heslo = aHeslo.toUtf8();
     if (!uzivatel.isEmpty()) {

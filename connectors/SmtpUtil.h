@@ -39,6 +39,10 @@ QByteArray ZakodujHlavicku(const QString& aText);
 // The Date header's value, e.g. "Fri, 14 Mar 2025 09:30:00 +0100" (English names, local offset).
 QByteArray DatumEmailu(const QDateTime& aCas);
 
+// For tests: the certificate authorities (a PEM file) that the server's certificate is checked
+// against instead of the system's; empty restores the system's. The check itself is never off.
+void NastavCertifikatyAutoritSmtp(const QString& aSouborPem);
+
 // Sends the message with the settings and the password (empty: none). Checks the addresses
 // and the server first. Throws tChyba with a plain Czech description when anything fails;
 // a cancel of the job running it (core/Uloha.h) ends the transfer within a second and throws

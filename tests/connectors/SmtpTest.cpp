@@ -95,6 +95,36 @@ TEST(Smtp, LoginSeveralRecipientsAndALongSubjectWithALineBreakInIt) {
     EXPECT_TRUE(z.fVady.isEmpty()) << z.fVady.join("; ").toStdString();
 }
 
+// Secured connections succeed against a server whose certificate the client is told to trust,
+// and fail against the same server when it is not (the check is on).
+TEST(Smtp, StartTlsAndTlsDeliverWithATrustedCertificate) {
+    struct tVratAutority {
+        ~tVratAutority() { NastavCertifikatyAutoritSmtp({}); }
+    } vrat;
+    for (auto [tls, zabezpeceni] : {std::pair{tTlsTestu::StartTls, tZabezpeceniSmtp::StartTls},
+                                    std::pair{tTlsTestu::Ssl, tZabezpeceniSmtp::Ssl}}) {
+        SCOPED_TRACE(int(zabezpeceni));
+        tTestSmtpServer server(tls, "pasy@example.cz", "tajné heslo");
+        tNastaveniEmailu n = Nastaveni(server.Port());
+        n.fZabezpeceni = zabezpeceni;
+        n.fUzivatel = "pasy@example.cz";
+
+        NastavCertifikatyAutoritSmtp({});
+        const QString chyba = Chyba(n, UkazkovyEmail(), "tajné heslo");
+        EXPECT_TRUE(chyba.contains("Certifikát serveru SMTP není platný nebo důvěryhodný"))
+            << chyba.toStdString();
+        EXPECT_TRUE(server.Zpravy().isEmpty());
+
+        NastavCertifikatyAutoritSmtp(server.CertifikatAutority());
+        OdesliEmail(n, "tajné heslo", UkazkovyEmail());
+        const auto zpravy = server.Zpravy();
+        ASSERT_EQ(zpravy.size(), 1);
+        EXPECT_EQ(zpravy[0].fRcptTo, QStringList{"jana.dvorakova@example.cz"});
+        ASSERT_EQ(zpravy[0].fPrilohy.size(), 1);
+        EXPECT_EQ(zpravy[0].fPrilohy[0].fData, UkazkovePdf());
+    }
+}
+
 TEST(Smtp, HeaderEncoding) {
     EXPECT_EQ(ZakodujHlavicku("Pasy k objednavce 7"), "Pasy k objednavce 7");
     EXPECT_EQ(ZakodujHlavicku("č"), "=?UTF-8?B?xI0=?=");

@@ -20,7 +20,7 @@ from email.parser import BytesParser
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult, LoginPassword
 
-slozka, uzivatel, heslo = sys.argv[1], sys.argv[2], sys.argv[3]
+slozka, uzivatel, heslo, tls = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 
 class Obsluha:
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
@@ -69,6 +69,14 @@ s.close()
 volby = dict(hostname='127.0.0.1', port=port, auth_require_tls=False)
 if uzivatel:
     volby.update(authenticator=over, auth_required=True)
+if tls != 'zadne':
+    import ssl
+    kontext = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    kontext.load_cert_chain(os.path.join(slozka, '..', 'server.pem'), os.path.join(slozka, '..', 'server.key'))
+    if tls == 'starttls':
+        volby.update(tls_context=kontext, require_starttls=True)
+    else:
+        volby.update(ssl_context=kontext)
 c = Controller(Obsluha(), **volby)
 c.start()
 print('PORT', port, flush=True)
@@ -80,18 +88,55 @@ QByteArray Base64(const QJsonValue& v) {
     return QByteArray::fromBase64(v.toString().toLatin1());
 }
 
+// Runs openssl in aSlozka; throws when it fails.
+void Openssl(const QString& aSlozka, const QStringList& aArgumenty) {
+    QProcess p;
+    p.setWorkingDirectory(aSlozka);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start("openssl", aArgumenty);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error("openssl " + aArgumenty.join(' ').toStdString() + ": " +
+                                 p.readAll().toStdString());
+}
+
+// A certificate authority of the test's own and a server certificate for 127.0.0.1 signed by it.
+void VytvorCertifikaty(const QString& aSlozka) {
+    const QStringList klic{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+    Openssl(aSlozka, QStringList{"req", "-x509"} + klic +
+                         QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj",
+                                     "/CN=Fytolist test CA"});
+    Openssl(aSlozka,
+            QStringList{"req"} + klic +
+                QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"});
+    QFile rozsireni(aSlozka + "/server.ext");
+    if (!rozsireni.open(QIODevice::WriteOnly) ||
+        rozsireni.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
+                        "keyUsage=digitalSignature\nextendedKeyUsage=serverAuth\n") < 0)
+        throw std::runtime_error("cannot write server.ext");
+    rozsireni.close();
+    Openssl(aSlozka, {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+                      "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "server.ext"});
+}
+
 } // namespace
 
-tTestSmtpServer::tTestSmtpServer(const QString& aUzivatel, const QString& aHeslo) {
+tTestSmtpServer::tTestSmtpServer(const QString& aUzivatel, const QString& aHeslo)
+    : tTestSmtpServer(tTlsTestu::Zadne, aUzivatel, aHeslo) {}
+
+tTestSmtpServer::tTestSmtpServer(tTlsTestu aTls, const QString& aUzivatel, const QString& aHeslo) {
     if (!fSlozka.isValid())
         throw std::runtime_error("cannot create a temporary folder");
     QDir().mkpath(fSlozka.filePath("zpravy"));
+    if (aTls != tTlsTestu::Zadne)
+        VytvorCertifikaty(fSlozka.path());
     QFile skript(fSlozka.filePath("server.py"));
     if (!skript.open(QIODevice::WriteOnly) || skript.write(kSkript) < 0)
         throw std::runtime_error("cannot write the SMTP server script");
     skript.close();
     fProces.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    fProces.start("/usr/bin/python3", {skript.fileName(), fSlozka.filePath("zpravy"), aUzivatel, aHeslo});
+    const QString tls = aTls == tTlsTestu::StartTls ? "starttls" : aTls == tTlsTestu::Ssl ? "ssl" : "zadne";
+    fProces.start("/usr/bin/python3",
+                  {skript.fileName(), fSlozka.filePath("zpravy"), aUzivatel, aHeslo, tls});
     if (!fProces.waitForStarted(10000))
         throw std::runtime_error("cannot start /usr/bin/python3");
     QByteArray vystup;
@@ -112,6 +157,10 @@ tTestSmtpServer::~tTestSmtpServer() {
         fProces.kill();
         fProces.waitForFinished(5000);
     }
+}
+
+QString tTestSmtpServer::CertifikatAutority() const {
+    return fSlozka.filePath("ca.pem");
 }
 
 QList<tPrijataZprava> tTestSmtpServer::Zpravy() const {

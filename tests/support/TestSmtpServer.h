@@ -33,14 +33,22 @@ struct tPrijataZprava {
     QStringList fVady; // defects the parser found
 };
 
+// How the server secures its connections: not at all, STARTTLS required, or TLS from the start.
+// With TLS it presents a certificate for 127.0.0.1 issued by an authority made for the test
+// alone (openssl), which no system trusts.
+enum class tTlsTestu { Zadne, StartTls, Ssl };
+
 class tTestSmtpServer {
 public:
     explicit tTestSmtpServer(const QString& aUzivatel = {}, const QString& aHeslo = {});
+    tTestSmtpServer(tTlsTestu aTls, const QString& aUzivatel = {}, const QString& aHeslo = {});
     ~tTestSmtpServer();
     tTestSmtpServer(const tTestSmtpServer&) = delete;
     tTestSmtpServer& operator=(const tTestSmtpServer&) = delete;
 
     int Port() const { return fPort; }
+    // The test authority's certificate (PEM), for a client that is to trust this server.
+    QString CertifikatAutority() const;
     // The messages received so far, in order of arrival.
     QList<tPrijataZprava> Zpravy() const;
 
