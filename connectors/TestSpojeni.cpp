@@ -381,12 +381,11 @@ bool ZkusWebareal(tKontroly& aKontroly, const tConfig& aNastaveni) {
         OverZruseni();
         tHttpOdpoved odpoved;
         std::unique_ptr<tHttpKlient> klient = Webareal::VytvorKlienta(aNastaveni.ApiKey, &token);
+        // A copy for the lambda: clang does not capture a structured binding.
+        const QString dotaz = cesta + QStringLiteral("?limit=1&offset=0");
         QString selhani = SelhaniDotazu(
             [&] {
-                return Webareal::Proved(
-                    *klient,
-                    Webareal::DejAdresu(aNastaveni.ApiServer, cesta + QStringLiteral("?limit=1&offset=0")),
-                    nullptr);
+                return Webareal::Proved(*klient, Webareal::DejAdresu(aNastaveni.ApiServer, dotaz), nullptr);
             },
             odpoved);
         if (selhani.isEmpty()) {
