@@ -493,8 +493,11 @@ void TMainForm::UvitejNovehoUzivatele() {
 }
 
 void TMainForm::OznamNecitelneNastaveni() {
-    ZapisDoProtokolu(QStringLiteral("CHYBA! Nastavení nelze načíst. %1 Program běží s výchozím nastavením.")
-                         .arg(fConfig.ChybaCteni()));
+    QString duvod = fConfig.ChybaCteni();
+    if (!duvod.endsWith(u'.'))
+        duvod += u'.'; // the system's reason comes without one
+    ZapisDoProtokolu(
+        QStringLiteral("CHYBA! Nastavení nelze načíst. %1 Program běží s výchozím nastavením.").arg(duvod));
     ZvyrazniNastaveni(true);
 }
 
