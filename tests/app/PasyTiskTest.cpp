@@ -283,7 +283,17 @@ TEST_F(tTiskPasu, F7SendsThePassportsAndRemembersTheSettingsButNotThePassword) {
     EXPECT_EQ(zpravy[0].fOdesilatelAdresa, "skolka@example.cz");
     ASSERT_EQ(zpravy[0].fPrilohy.size(), 1);
     EXPECT_EQ(zpravy[0].fPrilohy[0].fNazev, "obj-3.pdf");
-    EXPECT_EQ(zpravy[0].fPrilohy[0].fData, pdf);
+    // The same passports; only Qt's own creation time (the real clock, to the second) may differ.
+    const auto bezCasuQt = [](QByteArray aPdf) {
+        static const QRegularExpression cas(QStringLiteral("/CreationDate \\(D:\\d{14}"));
+        const QString text = QString::fromLatin1(aPdf);
+        for (auto m = cas.globalMatch(text); m.hasNext();) {
+            const auto z = m.next();
+            aPdf.replace(z.capturedStart(), z.capturedLength(), QByteArray(z.capturedLength(), '0'));
+        }
+        return aPdf;
+    };
+    EXPECT_EQ(bezCasuQt(zpravy[0].fPrilohy[0].fData), bezCasuQt(pdf));
     EXPECT_TRUE(PosledniRadekProtokolu().endsWith(
         "  Pasy k objednávce č. 3 odeslány e-mailem na adresu jana.dvorakova@example.cz."));
 
