@@ -123,17 +123,21 @@ void TMainForm::StahovaniSkoncilo(const tVysledekUlohy& aVysledek) {
         fPoStahovani = {};
         return;
     }
-    if (aVysledek.JeUspech() && fPoStahovani) {
-        // The new local copy goes into the grids (what was skipped has its own protocol lines).
+    // After a success (what was skipped has its own protocol lines) and after a failure the
+    // download reported with its "CHYBA! ..." line, the local copy goes into the grids as it is
+    // now: the files a failed Webareal update stored before its failure are shown, and the
+    // protocol keeps its usual order (download, then load).
+    const bool nahlasenaChyba = aVysledek.fStav == tVysledekUlohy::tStav::Chyba && !aVysledek.fVyjimka;
+    if ((aVysledek.JeUspech() || nahlasenaChyba) && fPoStahovani) {
         fNacteniCeka = true;
         NactiPoStahovani();
         return;
     }
     fPoStahovani = {};
     AktualizujAkce();
-    // A failure the download reported has its "CHYBA! ..." line; one it threw is shown as any
-    // other error of an action. After a failure or a cancel (its line is in the protocol) the
-    // window keeps the data it holds: the local copies are as they were.
+    // A failure the download threw (a refused login) is shown as any other error of an action.
+    // After a cancel (its line is in the protocol) the local copies are as they were and the
+    // window keeps the data it holds.
     if (aVysledek.fStav == tVysledekUlohy::tStav::Chyba && aVysledek.fVyjimka)
         ZobrazChybu(this, aVysledek.fChyba);
 }

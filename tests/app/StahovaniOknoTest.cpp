@@ -42,7 +42,7 @@ struct tDruhStahovani {
     QByteArray fStary;
     QByteArray fNovy;
     int fStarych;          // rows of the old copy (the new one has 3)
-    const char* fNacitani; // the first line of the load that follows a successful download
+    const char* fNacitani; // the first line of the load that follows a download
     qsizetype (*fRadku)(const TMainForm&);
 };
 
@@ -171,15 +171,20 @@ TEST_P(StahovaniOkna, ADeadServerEndsInARedErrorLineWhileTheWindowGoesOn) {
     EXPECT_GT(tiku, 20) << "the event loop ran during the download";
     w.eProduktyFiltr->clear();
 
+    // The start line, the red CHYBA line naming the address, then the local copy loaded as it is.
     const QStringList radky = Radky(w);
-    ASSERT_EQ(radky.size(), radkuPred + 2) << radky.join(u'\n').toStdString();
+    ASSERT_EQ(radky.size(), radkuPred + 4) << radky.join(u'\n').toStdString();
     EXPECT_EQ(radky[radkuPred],
               QStringLiteral("Začíná stahování souboru %1...").arg(server.Url(Druh().fCesta)));
-    EXPECT_TRUE(radky.last().startsWith(QStringLiteral("CHYBA! ")));
-    EXPECT_TRUE(radky.last().contains(server.Url(Druh().fCesta))) << radky.last().toStdString();
+    const QString chyba = radky[radkuPred + 1];
+    EXPECT_TRUE(chyba.startsWith(QStringLiteral("CHYBA! "))) << chyba.toStdString();
+    EXPECT_TRUE(chyba.contains(server.Url(Druh().fCesta))) << chyba.toStdString();
+    EXPECT_EQ(radky[radkuPred + 2], QString::fromUtf8(Druh().fNacitani));
+    EXPECT_EQ(radky.last(), QStringLiteral("- hotovo (počet položek: %1)").arg(Druh().fStarych));
     EXPECT_EQ(BarvaRadku(w, radkuPred + 1), QColor(0xc0, 0x28, 0x2d));
     EXPECT_FALSE(BarvaRadku(w, radkuPred).isValid());
-    // A failed download loads nothing: the window keeps what it showed, the copy is as it was.
+    EXPECT_FALSE(BarvaRadku(w, radkuPred + 2).isValid());
+    // The copy is as it was, and so are the grids.
     EXPECT_EQ(t.dir.Precti(Druh().fSoubor), Druh().fStary);
     EXPECT_EQ(Druh().fRadku(w), Druh().fStarych);
     EXPECT_TRUE((w.*Druh().fAkce)->isEnabled());
