@@ -465,7 +465,11 @@ QString AdresaBezTajemstvi(const QString& aUrl) {
 }
 
 QString TextSelhaniStahovani(const QString& aUrl, const QString& aDuvod) {
-    return QStringLiteral("Stahování z adresy %1 se nepodařilo: %2").arg(AdresaBezTajemstvi(aUrl), aDuvod);
+    const QString adresa = AdresaBezTajemstvi(aUrl);
+    // No address in the settings: say so rather than leave a gap in the sentence.
+    if (adresa.trimmed().isEmpty())
+        return QStringLiteral("Stahování se nepodařilo, adresa není zadána: %1").arg(aDuvod);
+    return QStringLiteral("Stahování z adresy %1 se nepodařilo: %2").arg(adresa, aDuvod);
 }
 
 QByteArray StahniTelo(const QString& aUrl) {

@@ -5,6 +5,7 @@
 #include "core/Hodiny.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QUrl>
@@ -76,10 +77,11 @@ int PriPrubehu(void* aZruseni, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 QByteArray IdZpravy(const QString& aOdesilatel) {
-    std::mt19937& gen = Nahoda::Generator();
+    // Qt's system-seeded generator, safe on any thread: sending runs on a worker, where the
+    // program's own seeded generator may be in use by a demo download at the same moment.
     QByteArray nahodne;
     for (int i = 0; i < 4; ++i)
-        nahodne += QByteArray::number(quint32(gen()), 16).rightJustified(8, '0');
+        nahodne += QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0');
     QByteArray domena = aOdesilatel.section('@', 1).toLatin1();
     if (domena.isEmpty())
         domena = "fytolist.invalid";

@@ -62,15 +62,18 @@ TEST(StazeniDoMistniKopie, FailedDownloadSaysWhereAndWhyAndKeepsTheCopy) {
         {QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(mrtvy.serverPort()), "Server neodpověděl včas ("},
         {QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(zavrenyPort),
          "K serveru se nepodařilo připojit ("},
+        {QString(), ""}, // no address in the settings
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.url.toStdString());
         tProtokol protokol;
         const tVysledekUlohy v = StazeniDoMistniKopie(protokol.Proc(), p.url, "Produkty.xml", true);
         EXPECT_EQ(v.fStav, tVysledekUlohy::tStav::Chyba);
-        EXPECT_TRUE(v.fChyba.startsWith("Stahování z adresy " + p.url.section('?', 0, 0) +
-                                        " se nepodařilo: " + p.duvod))
-            << v.fChyba.toStdString();
+        const QString zacatek = p.url.isEmpty() ? QStringLiteral("Stahování se nepodařilo, adresa není zadána: ")
+                                                : "Stahování z adresy " + p.url.section('?', 0, 0) +
+                                                      " se nepodařilo: " + p.duvod;
+        EXPECT_TRUE(v.fChyba.startsWith(zacatek)) << v.fChyba.toStdString();
+        EXPECT_FALSE(v.fChyba.contains(QStringLiteral("  "))) << v.fChyba.toStdString();
         EXPECT_FALSE(v.fChyba.contains("tajne"));
         EXPECT_EQ(protokol.fRadky,
                   (QStringList{"Začíná stahování souboru " + p.url + "...", "CHYBA! " + v.fChyba}));
