@@ -64,7 +64,9 @@ class Tabulka:
         cil = " and ".join(
             x for x in [f"<= {cil_pomer:g}x" if cil_pomer else "", f"<= {cil_abs:g} {jednotka}" if cil_abs else ""] if x
         )
-        fmt = lambda v: "-" if v is None else (f"{v:.1f}" if v < 100 else f"{v:.0f}")
+        # Counts (connections) stay whole numbers; measures get one decimal below 100.
+        fmt = lambda v: "-" if v is None else (
+            f"{v:.0f}" if v >= 100 or float(v).is_integer() and not jednotka else f"{v:.1f}")
         self.radky.append([
             mereni,
             f"{fmt(nase)} {jednotka}",
