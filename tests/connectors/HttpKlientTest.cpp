@@ -2,32 +2,13 @@
 #include "core/Chyba.h"
 #include "support/TestUtil.h"
 #include "support/http/TestHttpServer.h"
+#include "support/http/TestLimityHttp.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Short limits so the stall cases end quickly; the previous ones come back afterwards.
-class tKratkeLimity {
-public:
-    tKratkeLimity() : fPuvodni(tHttpKlient::VychoziLimity()) {
-        tHttpLimity l = fPuvodni;
-        l.fSpojeniMs = 2000;
-        l.fZastaveniMs = 1000;
-        tHttpKlient::NastavVychoziLimity(l);
-    }
-    ~tKratkeLimity() { tHttpKlient::NastavVychoziLimity(fPuvodni); }
-
-private:
-    tHttpLimity fPuvodni;
-};
-
-tTestHttpOdpoved Odpoved(int aStatus, const QByteArray& aTelo = {}) {
-    tTestHttpOdpoved o;
-    o.fStatus = aStatus;
-    o.fTelo = aTelo;
-    return o;
-}
+using TestHttp::Odpoved;
 
 QString ZpravaChyby(const std::function<void()>& aAkce) {
     try {
@@ -190,7 +171,8 @@ TEST(HttpKlient, FollowsRedirectsAndReportsTheLastResponse) {
 }
 
 TEST(HttpKlient, StalledOrDeadServerEndsInFailure) {
-    tKratkeLimity limity;
+    // Short limits so the stall cases end quickly.
+    const tTestLimityHttp limity({2000, 1000, 10});
     tTestHttpServer server;
     tTestHttpOdpoved mlci = Odpoved(200, "pozdě");
     mlci.fZpozdeniMs = 20000;

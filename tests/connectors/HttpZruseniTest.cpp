@@ -12,12 +12,7 @@
 
 namespace {
 
-tTestHttpOdpoved Odpoved(int aStatus, const QByteArray& aTelo = {}) {
-    tTestHttpOdpoved o;
-    o.fStatus = aStatus;
-    o.fTelo = aTelo;
-    return o;
-}
+using TestHttp::Odpoved;
 
 // Cancels aZruseni after aMs on a thread of its own.
 class tZrusPozdeji {

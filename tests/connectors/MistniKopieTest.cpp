@@ -4,6 +4,7 @@
 #include "core/Chyba.h"
 #include "support/http/TestDataDir.h"
 #include "support/http/TestHttpServer.h"
+#include "support/http/TestLimityHttp.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,19 +25,8 @@ struct tProtokol {
     }
 };
 
-tTestHttpOdpoved Odpoved(int aStatus, const QByteArray& aTelo = {}) {
-    tTestHttpOdpoved o;
-    o.fStatus = aStatus;
-    o.fTelo = aTelo;
-    return o;
-}
+using TestHttp::Odpoved;
 
-// Shorter waits for a dead server while it lives; the program's defaults come back after.
-struct tKratkeLimity {
-    tHttpLimity fPuvodni = tHttpKlient::VychoziLimity();
-    tKratkeLimity() { tHttpKlient::NastavVychoziLimity({2000, 300, 10}); }
-    ~tKratkeLimity() { tHttpKlient::NastavVychoziLimity(fPuvodni); }
-};
 
 TEST(StazeniDoMistniKopie, FailedDownloadSaysWhereAndWhyAndKeepsTheCopy) {
     tTestDataDir data;
@@ -51,7 +41,8 @@ TEST(StazeniDoMistniKopie, FailedDownloadSaysWhereAndWhyAndKeepsTheCopy) {
     ASSERT_TRUE(zavreny.listen(QHostAddress::LocalHost));
     const quint16 zavrenyPort = zavreny.serverPort();
     zavreny.close();
-    const tKratkeLimity limity;
+    // Shorter waits for a dead server.
+    const tTestLimityHttp limity({2000, 300, 10});
 
     struct {
         QString url;

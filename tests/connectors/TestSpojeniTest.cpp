@@ -6,6 +6,7 @@
 #include "shop/UNI.h"
 #include "support/http/TestDataDir.h"
 #include "support/http/TestHttpServer.h"
+#include "support/http/TestLimityHttp.h"
 
 #include <QDir>
 #include <QTcpServer>
@@ -18,12 +19,7 @@ using namespace TestSpojeni;
 
 namespace {
 
-tTestHttpOdpoved Odpoved(int aStatus, const QByteArray& aTelo = {}) {
-    tTestHttpOdpoved o;
-    o.fStatus = aStatus;
-    o.fTelo = aTelo;
-    return o;
-}
+using TestHttp::Odpoved;
 
 const QByteArray kHeureka = R"(<?xml version="1.0" encoding="utf-8"?>
 <SHOP>
@@ -236,8 +232,7 @@ TEST_F(TestSpojeniServer, EachFailureNamesItsCause) {
     tTestHttpOdpoved pomaly = Odpoved(200, kHeureka);
     pomaly.fZpozdeniMs = 5000;
     server.Nastav("/pomaly", pomaly);
-    const tHttpLimity puvodni = tHttpKlient::VychoziLimity();
-    tHttpKlient::NastavVychoziLimity({2000, 300, 10});
+    const tTestLimityHttp limity({2000, 300, 10});
 
     struct tPripad {
         QString fProdukty, fObjednavky, fProduktyRadek, fObjednavkyRadek;
@@ -279,7 +274,6 @@ TEST_F(TestSpojeniServer, EachFailureNamesItsCause) {
             EXPECT_TRUE(k.fOk || !k.fPocet.has_value()) << "a failed check has no count";
         EXPECT_FALSE(v.Radky()[0].contains("x1y2z3"));
     }
-    tHttpKlient::NastavVychoziLimity(puvodni);
 }
 
 TEST_F(TestSpojeniServer, ABigFeedIsCountedOnlyUpToTheLimit) {

@@ -9,6 +9,7 @@
 #include "support/TestUtil.h"
 #include "support/http/TestDataDir.h"
 #include "support/http/TestHttpServer.h"
+#include "support/http/TestLimityHttp.h"
 #include "support/http/TestProtokol.h"
 
 #include <QDir>
@@ -292,12 +293,10 @@ TEST(Webareal, DescriptorRegisteredUnderOne) {
 }
 
 TEST(Webareal, ClientsWaitAtMostThirtySeconds) {
-    const tHttpLimity puvodni = tHttpKlient::VychoziLimity();
-    tHttpKlient::NastavVychoziLimity(tHttpLimity{});
+    const tTestLimityHttp limity{tHttpLimity{}};
     auto klient = Webareal::VytvorKlienta(kKlic, nullptr);
     EXPECT_EQ(klient->Limity().fSpojeniMs, 30000);
     EXPECT_EQ(klient->Limity().fZastaveniMs, 30000);
-    tHttpKlient::NastavVychoziLimity(puvodni);
 }
 
 TEST_F(WebarealApi, LoginSendsTheAccountAsJsonAndReadsTheToken) {
@@ -739,15 +738,13 @@ TEST_F(WebarealApi, OrdersJoinTheSummaryWithTheFullRecord) {
 }
 
 TEST_F(WebarealApi, AFailedRecordRequestStopsTheUpdate) {
-    const tHttpLimity puvodni = tHttpKlient::VychoziLimity();
-    tHttpKlient::NastavVychoziLimity({2000, 300, 10});
+    const tTestLimityHttp limity({2000, 300, 10});
     fApi.PridejObjednavky(1, 3);
     tTestHttpOdpoved zaseknuta = Odpoved(200, Bajty(Detail(2)));
     zaseknuta.fZastaveniUprostredTelaMs = 5000;
     fServer.Nastav("/order/2", zaseknuta);
     tWebarealObjednavky objednavky;
     const tVysledekUlohy v = objednavky.StahniObjednavky(fProtokol.Proc());
-    tHttpKlient::NastavVychoziLimity(puvodni);
     EXPECT_EQ(v.fStav, tVysledekUlohy::tStav::Chyba);
     EXPECT_TRUE(v.fChyba.startsWith(
         QString::fromUtf8("Stahování z adresy %1/order/2 se nepodařilo: Server neodpověděl včas (")

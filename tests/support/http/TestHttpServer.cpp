@@ -19,6 +19,13 @@ QByteArray Bajty(const std::string& s) {
 }
 } // namespace
 
+tTestHttpOdpoved TestHttp::Odpoved(int aStatus, const QByteArray& aTelo) {
+    tTestHttpOdpoved o;
+    o.fStatus = aStatus;
+    o.fTelo = aTelo;
+    return o;
+}
+
 QByteArray tTestHttpPozadavek::Hlavicka(const QByteArray& aNazev) const {
     for (const auto& h : fHlavicky)
         if (StejnyNazev(h.first, aNazev))

@@ -42,6 +42,11 @@ struct tTestHttpOdpoved {
     static tTestHttpOdpoved Presmerovani(const QByteArray& aKam, int aStatus = 302);
 };
 
+namespace TestHttp {
+// An answer of that status and body, otherwise as default.
+tTestHttpOdpoved Odpoved(int aStatus, const QByteArray& aTelo = {});
+} // namespace TestHttp
+
 class tTestHttpServer {
 public:
     using tObsluha = std::function<tTestHttpOdpoved(const tTestHttpPozadavek&)>;
