@@ -188,6 +188,7 @@ private:
     void PripojTiskPasu();
     void VytvorDavkovyExport();
     void VytvorDavkovyTisk();
+    void PridejDavkovouAkci(QAction* aAkce, QAction* aZa, void (TMainForm::*aProved)());
     // A batch over the orders the grid lists, under a progress dialog that can stop it; its
     // summary goes to the protocol, and a run with errors ends in a message.
     using tDavkaPasu = std::function<tVysledekDavkyPasu(const tObjednavkyVybrane&,

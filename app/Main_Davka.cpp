@@ -16,18 +16,21 @@ void TMainForm::VytvorDavkovyExport() {
                    TdmMain::icPdf);
     aExportPasuVsechObjednavek->setObjectName(QStringLiteral("aExportPasuVsechObjednavek"));
     // In the orders menu right after the export of one order.
-    const QList<QAction*> akce = mObjednavky->actions();
-    const qsizetype i = akce.indexOf(aExportPasuDoPdf);
-    mObjednavky->insertAction(i >= 0 && i + 1 < akce.size() ? akce[i + 1] : nullptr,
-                              aExportPasuVsechObjednavek);
-    // The action has no shortcut, so the menu's opening is the moment to enable it.
-    connect(mObjednavky, &QMenu::aboutToShow, this, [this] {
-        aExportPasuVsechObjednavek->setEnabled(fObjednavkyIface && fProduktyIface &&
-                                               !fObjednavkyVybrane.isEmpty());
-    });
-    connect(aExportPasuVsechObjednavek, &QAction::triggered, this,
-            [this] { Proved([this] { ExportujPasyZobrazenychObjednavek(); }); });
+    PridejDavkovouAkci(aExportPasuVsechObjednavek, aExportPasuDoPdf,
+                       &TMainForm::ExportujPasyZobrazenychObjednavek);
     VytvorDavkovyTisk();
+}
+
+void TMainForm::PridejDavkovouAkci(QAction* aAkce, QAction* aZa, void (TMainForm::*aProved)()) {
+    const QList<QAction*> akce = mObjednavky->actions();
+    const qsizetype i = akce.indexOf(aZa);
+    mObjednavky->insertAction(i >= 0 && i + 1 < akce.size() ? akce[i + 1] : nullptr, aAkce);
+    // The action has no shortcut, so the menu's opening is the moment to enable it.
+    connect(mObjednavky, &QMenu::aboutToShow, this, [this, aAkce] {
+        aAkce->setEnabled(fObjednavkyIface && fProduktyIface && !fObjednavkyVybrane.isEmpty());
+    });
+    connect(aAkce, &QAction::triggered, this,
+            [this, aProved] { Proved([this, aProved] { (this->*aProved)(); }); });
 }
 
 void TMainForm::ExportujPasyZobrazenychObjednavek() {

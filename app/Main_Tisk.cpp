@@ -22,16 +22,8 @@ void TMainForm::VytvorDavkovyTisk() {
         {}, TdmMain::icTisk);
     aTiskPasuVsechObjednavek->setObjectName(QStringLiteral("aTiskPasuVsechObjednavek"));
     // Beside the batch export.
-    const QList<QAction*> akce = mObjednavky->actions();
-    const qsizetype i = akce.indexOf(aExportPasuVsechObjednavek);
-    mObjednavky->insertAction(i >= 0 && i + 1 < akce.size() ? akce[i + 1] : nullptr,
-                              aTiskPasuVsechObjednavek);
-    connect(mObjednavky, &QMenu::aboutToShow, this, [this] {
-        aTiskPasuVsechObjednavek->setEnabled(fObjednavkyIface && fProduktyIface &&
-                                             !fObjednavkyVybrane.isEmpty());
-    });
-    connect(aTiskPasuVsechObjednavek, &QAction::triggered, this,
-            [this] { Proved([this] { VytiskniPasyZobrazenychObjednavek(); }); });
+    PridejDavkovouAkci(aTiskPasuVsechObjednavek, aExportPasuVsechObjednavek,
+                       &TMainForm::VytiskniPasyZobrazenychObjednavek);
 }
 
 void TMainForm::VytiskniPasyZobrazenychObjednavek() {
