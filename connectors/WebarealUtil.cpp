@@ -159,8 +159,9 @@ public:
             std::error_code chyba;
             std::filesystem::rename(CestaFs(fSlozka->filePath(nazev)), CestaFs(cil), chyba);
             if (chyba)
-                throw tChyba(QStringLiteral("Soubor %1 nelze uložit: %2")
-                                 .arg(QDir::toNativeSeparators(cil), QString::fromStdString(chyba.message())));
+                throw tChyba(
+                    QStringLiteral("Soubor %1 nelze uložit: %2")
+                        .arg(QDir::toNativeSeparators(cil), QString::fromStdString(chyba.message())));
         }
     }
 
@@ -180,15 +181,9 @@ struct tZaznamObjednavky {
 tZaznamObjednavky StahniZaznam(tHttpKlient& aKlient, const QString& aUrl) {
     tZaznamObjednavky z;
     try {
-        tHttpOdpoved odpoved = Webareal::Proved(aKlient, aUrl, nullptr);
-        if (!odpoved.JeUspech() || odpoved.fTelo.isEmpty()) {
-            z.fStav = tZaznamObjednavky::tStav::Preskocen;
-            z.fText = odpoved.JeUspech() ? QStringLiteral("Odpověď serveru je prázdná.")
-                                         : odpoved.PopisChybnehoStatusu();
-        } else {
-            z.fStav = tZaznamObjednavky::tStav::Stazen;
-            z.fData = std::move(odpoved.fTelo);
-        }
+        z.fStav = Webareal::StahniDetail(aKlient, aUrl, z.fData, &z.fText)
+                      ? tZaznamObjednavky::tStav::Stazen
+                      : tZaznamObjednavky::tStav::Preskocen;
     } catch (const tZruseno&) {
         z.fStav = tZaznamObjednavky::tStav::Zrusen;
     } catch (const std::exception& e) {
@@ -252,7 +247,8 @@ private:
 // ids as one-by-one fetching would. A record answered without success is skipped with a warning;
 // a failed one ends the fetching with "CHYBA! ..."; a cancel throws tZruseno once every worker has
 // stopped (the files of records stored before stay, nothing is half written).
-tVysledekUlohy StahniZaznamy(tHttpKlient& aKlient, const std::function<std::unique_ptr<tHttpKlient>()>& aNovyKlient,
+tVysledekUlohy StahniZaznamy(tHttpKlient& aKlient,
+                             const std::function<std::unique_ptr<tHttpKlient>()>& aNovyKlient,
                              const QList<qint32>& aIds, int aSoubezne, tWebarealCacheObjednavek& aCache,
                              const tProtokolProc& Protokol) {
     tVysledekUlohy vysledek;
@@ -379,7 +375,8 @@ public:
         fStranou = std::make_unique<QTemporaryDir>(Config().DataDir + QStringLiteral(".cache-XXXXXX"));
         int pocet = 0;
         for (const QFileInfo& soubor : soubory) {
-            if (fStranou->isValid() && QFile::rename(soubor.filePath(), fStranou->filePath(soubor.fileName())))
+            if (fStranou->isValid() &&
+                QFile::rename(soubor.filePath(), fStranou->filePath(soubor.fileName())))
                 fNazvy.append(soubor.fileName());
             else if (!QFile::remove(soubor.filePath()))
                 continue; // as before: a file that cannot go stays and is not counted
@@ -530,7 +527,8 @@ tVysledekUlohy StahniPoStrankach(tHttpKlient& aKlient, const QString& aCesta, in
                 throw tChyba(QStringLiteral("Chyba - odpověď serveru je prázdná."));
             // A server that ignores the offset would hand out its first page for ever.
             if (odpoved.fTelo == predchozi)
-                throw tChyba(QStringLiteral("Chyba - server vrátil tutéž stránku znovu, další stránky nedává."));
+                throw tChyba(
+                    QStringLiteral("Chyba - server vrátil tutéž stránku znovu, další stránky nedává."));
             stranky.Pridej(nazev, odpoved.fTelo);
             selhanaStranka.clear(); // stored as it came, even if it is no JSON
             Zapis(Protokol, TextyProtokolu::StahovaniDokonceno(odpoved.fTelo.size()));
@@ -539,7 +537,8 @@ tVysledekUlohy StahniPoStrankach(tHttpKlient& aKlient, const QString& aCesta, in
             s += c;
             if (aSeznamId)
                 aSeznamId->ReadDataFromJson(koren);
-            HlasPrubeh(tPrubeh{QStringLiteral("stránka %1 (záznamů: %2)").arg(m / p).arg(s), m / p, -1, false});
+            HlasPrubeh(
+                tPrubeh{QStringLiteral("stránka %1 (záznamů: %2)").arg(m / p).arg(s), m / p, -1, false});
             if (c < p)
                 break; // a short page is the last one
             predchozi = odpoved.fTelo;
@@ -564,10 +563,8 @@ tVysledekUlohy StahniPoStrankach(tHttpKlient& aKlient, const QString& aCesta, in
     return tVysledekUlohy::Selhani(TextSelhaniStahovani(adresa, chyba));
 }
 
-bool StahniDetail(const QString& aUrl, const QString& aApiKey, const QString& aToken, QByteArray& aCil,
-                 QString* aDuvod) {
-    std::unique_ptr<tHttpKlient> klient = VytvorKlienta(aApiKey, &aToken);
-    const tHttpOdpoved odpoved = Proved(*klient, aUrl, nullptr);
+bool StahniDetail(tHttpKlient& aKlient, const QString& aUrl, QByteArray& aCil, QString* aDuvod) {
+    const tHttpOdpoved odpoved = Proved(aKlient, aUrl, nullptr);
     if (!odpoved.JeUspech() || odpoved.fTelo.isEmpty()) {
         if (aDuvod)
             *aDuvod = odpoved.JeUspech() ? QStringLiteral("Odpověď serveru je prázdná.")
@@ -576,6 +573,11 @@ bool StahniDetail(const QString& aUrl, const QString& aApiKey, const QString& aT
     }
     aCil.append(odpoved.fTelo);
     return true;
+}
+
+bool StahniDetail(const QString& aUrl, const QString& aApiKey, const QString& aToken, QByteArray& aCil,
+                  QString* aDuvod) {
+    return StahniDetail(*VytvorKlienta(aApiKey, &aToken), aUrl, aCil, aDuvod);
 }
 
 QString DejSouborStranky(const QString& aPredpona, qint64 aOffset) {
@@ -588,8 +590,8 @@ QString DejSouborStranky(const QString& aPredpona, qint64 aOffset) {
 
 tVysledekUlohy tWebarealProdukty::StahniProdukty(const tProtokolProc& Protokol) {
     QString token; // lives for this download only
-    return Webareal::StahniPoStrankach(QStringLiteral("/products"), Webareal::kVelikostStranky, 999999999, token,
-                                Protokol, nullptr, kPredponaProduktu);
+    return Webareal::StahniPoStrankach(QStringLiteral("/products"), Webareal::kVelikostStranky, 999999999,
+                                       token, Protokol, nullptr, kPredponaProduktu);
 }
 
 void tWebarealProdukty::NactiProdukty(const tProtokolProc& Protokol) {

@@ -65,18 +65,22 @@ QString Prihlas(tHttpKlient& aKlient, const QString& aUsername, const QString& a
 // offset), which is deleted before its request. It stops at a short page or at aMaxPocet
 // records. A failure after the login ends the download with "CHYBA! ..." in the protocol and a
 // Chyba outcome; the pages before it stay. aSeznamId, when given, collects the ids of every page.
-[[nodiscard]] tVysledekUlohy StahniPoStrankach(const QString& aCesta, int aVelikostStranky, int aMaxPocet, QString& aToken,
-                       const tProtokolProc& Protokol, tWebarealIdList* aSeznamId,
-                       const QString& aPredponaSouboru);
+[[nodiscard]] tVysledekUlohy StahniPoStrankach(const QString& aCesta, int aVelikostStranky, int aMaxPocet,
+                                               QString& aToken, const tProtokolProc& Protokol,
+                                               tWebarealIdList* aSeznamId, const QString& aPredponaSouboru);
 // The same over aKlient (made by VytvorKlienta without a token): the login and the pages go over
 // its kept-alive connection, and afterwards it carries the token for further requests. The pages
 // are set aside until the paging ends, so a cancel leaves every page file as it was.
-[[nodiscard]] tVysledekUlohy StahniPoStrankach(tHttpKlient& aKlient, const QString& aCesta, int aVelikostStranky,
-                                               int aMaxPocet, QString& aToken, const tProtokolProc& Protokol,
-                                               tWebarealIdList* aSeznamId, const QString& aPredponaSouboru);
+[[nodiscard]] tVysledekUlohy StahniPoStrankach(tHttpKlient& aKlient, const QString& aCesta,
+                                               int aVelikostStranky, int aMaxPocet, QString& aToken,
+                                               const tProtokolProc& Protokol, tWebarealIdList* aSeznamId,
+                                               const QString& aPredponaSouboru);
 
 // Fetches one record and appends its body to aCil. False (aCil untouched, the reason in aDuvod
-// when given) for a status outside 200-299 or an empty body; a failed request throws tChyba.
+// when given) for a status outside 200-299 or an empty body; a failed request throws tChyba, a
+// cancel tZruseno. The first form asks over aKlient (a client of VytvorKlienta, kept alive
+// between records), the second over a client of its own.
+bool StahniDetail(tHttpKlient& aKlient, const QString& aUrl, QByteArray& aCil, QString* aDuvod = nullptr);
 bool StahniDetail(const QString& aUrl, const QString& aApiKey, const QString& aToken, QByteArray& aCil,
                   QString* aDuvod = nullptr);
 
